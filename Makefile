@@ -1,0 +1,39 @@
+# Set-up and everyday commands. `make run` and `make test` work on a fresh Debian 12 machine.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+EXAMPLE    ?= examples/clay-over-sand-pipe/clay_over_sand.kv7d
+
+.PHONY: all deps configure build run test sanitize bench clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Analyses a bundled example into the build folder and prints the capacity summary.
+run: build
+	$(BUILD)/bin/korva run $(EXAMPLE) --out $(BUILD)/run
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Engine and desktop-core tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(BUILD)-asan -G Ninja -DKORVA_SANITIZE=ON -DKORVA_BUILD_GUI=OFF -DKORVA_BUILD_BENCH=OFF
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bin/korva_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan

@@ -1,0 +1,42 @@
+// korva: runs pile capacity analyses from the command line.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "cli/run_command.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "KORVA: axial capacity and short-term settlement of single driven piles.\n"
+      "Runs an analysis without the desktop program and writes the report (.kv7o) and the\n"
+      "plot data file (.kv7p)."};
+  app.require_subcommand(1);
+
+  korva::cli::RunOptions options;
+  std::string project;
+  std::string outDir;
+  std::string names;
+  CLI::App* run = app.add_subcommand(
+      "run",
+      "Analyse PROJECT.kv7d (its CPT data file PROJECT.cpt is read when present), or the files\n"
+      "named in a run-names file with --names. Exit code 0: analysis completed; 1: analysis\n"
+      "stopped (the report says why); 2: usage or file error.");
+  run->add_option("project", project, "Project (input data) file, extension .kv7d");
+  run->add_option("--out", outDir, "Folder for the report and plot data file (default: beside the project)");
+  run->add_option("--names", names, "Run-names file: version, input, report, plot and CPT paths, one per line");
+  run->add_flag("-v,--verbose", options.verbose, "Show the engine's console lines");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : korva::cli::kExitUsage;
+  }
+  if (project.empty() == names.empty()) {
+    std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
+    return korva::cli::kExitUsage;
+  }
+  options.project = project;
+  options.outDir = outDir;
+  options.namesFile = names;
+  return korva::cli::RunCommand(options, std::cout, std::cerr);
+}

@@ -1,0 +1,77 @@
+// The "korva run" command without its argument parsing, so that tests can call it.
+#include "cli/run_command.h"
+
+#include <system_error>
+
+#include "engine/io/fortran_format.h"
+#include "engine/io/run_names.h"
+
+namespace korva::cli {
+namespace {
+
+std::filesystem::path WithExtension(std::filesystem::path path, const char* extension) {
+  path.replace_extension(extension);
+  return path;
+}
+
+}  // namespace
+
+std::string SummaryLine(const MethodSummary& m, int unitSystem, bool tension) {
+  const bool english = unitSystem == 1;
+  const char* length = english ? "ft" : "m";
+  const char* force = english ? "kips" : "kN";
+  io::Line line;
+  line.A(m.methodName + std::string(18, ' '), 18)
+      .T("penetration ").F(m.penetration, 8, 2).T(" ").T(length)
+      .T("  skin friction ").F(m.skinFriction, 10, 1).T(" ").T(force)
+      .T(tension ? "  self weight " : "  end bearing ").F(m.endBearing, 10, 1).T(" ").T(force)
+      .T("  ultimate capacity ").F(m.ultimateCapacity, 10, 1).T(" ").T(force);
+  return line.str();
+}
+
+int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ConsoleSink console;
+  if (options.verbose) console = [&out](std::string_view line) { out << line << '\n'; };
+
+  io::RunNamesFile names;
+  std::error_code ec;
+  if (!options.namesFile.empty()) {
+    io::RunNamesRead read = io::ReadRunNamesFile(options.namesFile);
+    if (!read.names) {
+      err << "korva: " << read.error << '\n';
+      return kExitUsage;
+    }
+    names = *read.names;
+  } else {
+    if (!std::filesystem::is_regular_file(options.project, ec)) {
+      err << "korva: project file not found: " << options.project.string() << '\n';
+      return kExitUsage;
+    }
+    const std::filesystem::path project = std::filesystem::absolute(options.project, ec);
+    std::filesystem::path outDir = options.outDir.empty() ? project.parent_path() : options.outDir;
+    std::filesystem::create_directories(outDir, ec);
+    if (!std::filesystem::is_directory(outDir, ec)) {
+      err << "korva: output folder cannot be created: " << outDir.string() << '\n';
+      return kExitUsage;
+    }
+    const std::filesystem::path stem = outDir / project.stem();
+    names.versionTag = io::VersionTagField(kVersionTag);
+    names.inputDataPath = project;
+    names.reportPath = WithExtension(stem, ".kv7o");
+    names.plotDataPath = WithExtension(stem, ".kv7p");
+    names.cptDataPath = WithExtension(project, ".cpt");
+  }
+
+  const RunResult result = RunAnalysis({names, options.clock, console});
+  if (result.status == 0) {
+    out << "Status 0: analysis completed.\n";
+  } else {
+    out << "Status 1: analysis stopped: " << result.message << '\n';
+  }
+  for (const MethodSummary& m : result.methods) out << SummaryLine(m, result.unitSystem, result.tension) << '\n';
+  out << "Report: " << names.reportPath.string() << '\n';
+  out << "Plot data: " << names.plotDataPath.string() << '\n';
+  return result.status == 0 ? kExitCompleted : kExitStopped;
+}
+
+}  // namespace korva::cli

@@ -1,0 +1,41 @@
+// The "korva run" command without its argument parsing, so that tests can call it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "engine/driver/run_analysis.h"
+
+namespace korva::cli {
+
+/// Exit codes of the command line.
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitStopped = 1;
+inline constexpr int kExitUsage = 2;
+
+/// Version tag printed in the banner of runs started from the command line.
+inline constexpr const char* kVersionTag = "2015.7.1";
+
+struct RunOptions {
+  /// The project (input data file) to analyse; empty when `namesFile` is given.
+  std::filesystem::path project;
+  /// Folder for the report and the plot data file; empty means beside the project.
+  std::filesystem::path outDir;
+  /// A run-names file to run exactly as the engine library would.
+  std::filesystem::path namesFile;
+  /// Echo the engine's console lines (banner, progress) to `out`.
+  bool verbose = false;
+  /// Fixed clock for reproducible reports; empty for the local time.
+  Clock clock;
+};
+
+/// Runs one analysis and prints its status, one summary line per selected method and
+/// the report path to `out`; problems with the command's own files go to `err`.
+/// Returns 0 when the analysis completed, 1 when it stopped, 2 for file errors.
+int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+/// Returns the summary line of one method in the run's units.
+std::string SummaryLine(const MethodSummary& method, int unitSystem, bool tension);
+
+}  // namespace korva::cli

@@ -1,0 +1,60 @@
+// The in-process run interface shared by the engine library, the command line and tests.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/report_writer.h"
+#include "engine/io/run_names.h"
+
+namespace korva {
+
+/// Receives one console line at a time (without its line end).
+using ConsoleSink = std::function<void(std::string_view line)>;
+
+/// Supplies the local date and time printed in the report.
+using Clock = std::function<io::LocalTime()>;
+
+/// Everything one analysis needs: the version tag and the four file paths, a clock and
+/// a console. An empty clock uses the machine's local time; an empty console discards
+/// the lines.
+struct RunRequest {
+  io::RunNamesFile names;
+  Clock clock;
+  ConsoleSink console;
+};
+
+/// Result of one method at the full embedded length.
+struct MethodSummary {
+  int methodCode = 0;         // file code: 1 FHWA ... 9 UWA
+  std::string methodName;     // e.g. "API RP 2A"
+  double penetration = 0.0;   // feet or metres
+  double skinFriction = 0.0;  // kips or kN
+  double endBearing = 0.0;    // end bearing in compression, self weight in tension
+  double ultimateCapacity = 0.0;
+};
+
+/// Outcome of one analysis.
+struct RunResult {
+  /// 0 when the run went through all phases, 1 when it stopped (see `message`).
+  int status = 0;
+  int unitSystem = 1;
+  bool tension = false;
+  std::vector<MethodSummary> methods;
+  /// The message that stopped the run, empty for status 0.
+  std::string message;
+};
+
+/// Runs one complete analysis on a fresh run context. Never throws: every failure is a
+/// message in the report (when it could be created) and on the console, and status 1.
+RunResult RunAnalysis(const RunRequest& request);
+
+/// Reads the run-names file `namesFile` and runs the analysis it names, as the engine's
+/// exported entry point does with "names.dat" in the working directory.
+RunResult RunFromNamesFile(const std::filesystem::path& namesFile, const Clock& clock,
+                           const ConsoleSink& console);
+
+}  // namespace korva

@@ -1,0 +1,51 @@
+// Fixed-column number and text formatting for the report and the plot data file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korva::io {
+
+/// Returns `value` in fixed notation with `decimals` digits after the point,
+/// right-aligned in `width` columns (edit descriptor Fw.d). A leading "0" before the
+/// point is dropped only when the field has no room for it; a value that rounds to
+/// zero prints without a minus sign. A value that does not fit, or is not finite,
+/// gives `width` asterisks.
+std::string FormatF(double value, int width, int decimals);
+
+/// Returns `value` as "0.dddE+xx" with `decimals` mantissa digits, right-aligned in
+/// `width` columns (edit descriptor Ew.d); zero prints as "0.000E+00". Exponents of
+/// three digits drop the letter E ("0.100+100"). A value that does not fit, or is
+/// not finite, gives `width` asterisks.
+std::string FormatE(double value, int width, int decimals);
+
+/// Returns `value` right-aligned in `width` columns with at least `minDigits` digits,
+/// zeros added in front (edit descriptors Iw and Iw.m). Overflow gives asterisks.
+std::string FormatI(long long value, int width, int minDigits = 0);
+
+/// Returns `text` in exactly `width` columns (edit descriptor Aw): a longer text keeps
+/// its leftmost `width` characters, a shorter one is right-aligned behind blanks.
+std::string FormatA(std::string_view text, int width);
+
+/// One output line composed field by field, in the order the fields are added.
+class Line {
+ public:
+  Line& F(double value, int width, int decimals);
+  Line& E(double value, int width, int decimals);
+  Line& I(long long value, int width, int minDigits = 0);
+  /// Appends text in exactly `width` columns (Aw).
+  Line& A(std::string_view text, int width);
+  /// Appends text without its trailing blanks (A without a width).
+  Line& A(std::string_view text);
+  /// Appends `count` blanks (nX).
+  Line& X(int count);
+  /// Appends literal text unchanged, trailing blanks included.
+  Line& T(std::string_view text);
+
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace korva::io

@@ -1,0 +1,244 @@
+// Readers of the input data file (the project file) and of the CPT data file.
+#include "engine/io/input_data_file.h"
+
+#include <charconv>
+
+#include "engine/io/fortran_format.h"
+#include "engine/io/record_reader.h"
+#include "engine/model/pile_section.h"
+#include "engine/model/single_precision.h"
+
+namespace korva::io {
+namespace {
+
+std::string Number(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// Fails the current record unless `code` lies in [low, high].
+void RequireCode(RecordReader& reader, int code, int low, int high, const char* item) {
+  if (code >= low && code <= high) return;
+  reader.Fail(std::string("THE ") + item + " " + std::to_string(code) + " IS NOT ONE OF " +
+              std::to_string(low) + " TO " + std::to_string(high) + ".");
+}
+
+void RequirePositive(RecordReader& reader, double value, const char* item) {
+  if (value > 0.0) return;
+  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST BE GREATER THAN 0.");
+}
+
+void RequireNotNegative(RecordReader& reader, double value, const char* item) {
+  if (value >= 0.0) return;
+  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST NOT BE NEGATIVE.");
+}
+
+void ReadSoilPoint(RecordReader& reader, int index, SoilPoint& p) {
+  const std::string point = "SOIL POINT " + std::to_string(index);
+  reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
+  p.topDepth = reader.ReadReal("DEPTH");
+  p.soilType = reader.ReadReal("SOIL TYPE");
+  p.ko = reader.ReadReal("COEFFICIENT OF LATERAL EARTH PRESSURE");
+  p.unitWeight = reader.ReadReal("EFFECTIVE UNIT WEIGHT");
+  p.frictionAngle = reader.ReadReal("FRICTION ANGLE");
+  p.nq = reader.ReadReal("BEARING CAPACITY FACTOR");
+  if (p.soilType != kSand && p.soilType != kClay && p.soilType != kSilt) {
+    reader.Fail("THE SOIL TYPE " + Number(p.soilType) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
+  }
+  RequireNotNegative(reader, p.topDepth, "DEPTH OF THE SOIL POINT");
+
+  reader.BeginRecord("RECORD 10 (" + point + ", SECOND LINE)");
+  p.maxUnitFriction = reader.ReadReal("MAXIMUM UNIT FRICTION");
+  p.maxUnitBearing = reader.ReadReal("MAXIMUM UNIT BEARING");
+  p.undrainedShearStrength = reader.ReadReal("UNDRAINED SHEAR STRENGTH");
+  p.remoldedShearStrength = reader.ReadReal("REMOLDED SHEAR STRENGTH OR BLOW COUNT");
+  p.blowCountOrYsr = reader.ReadReal("YIELD STRESS RATIO");
+  p.plasticityIndex = reader.ReadReal("PLASTICITY INDEX");
+  p.coneResistance = reader.ReadReal("CONE RESISTANCE");
+  p.userUnitSkinFriction = reader.ReadReal("USER UNIT SKIN FRICTION");
+  p.userUnitEndBearing = reader.ReadReal("USER UNIT END BEARING");
+  p.frictionReductionFactor = reader.ReadReal("REDUCTION FACTOR ON FRICTION");
+  p.bearingReductionFactor = reader.ReadReal("REDUCTION FACTOR ON BEARING");
+  p.adhesionMethod = reader.ReadReal("ADHESION METHOD");
+}
+
+}  // namespace
+
+void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisInput& input,
+                       SoilPointTable& soil, double& waterTableDepth) {
+  RecordReader reader(in, fileLabel);
+
+  reader.BeginRecord("RECORD 1 (TITLE)");
+  input.title = reader.ReadText(kTextRecordLength);
+  reader.BeginRecord("RECORD 2 (DESIGNER)");
+  input.designerName = reader.ReadText(kTextRecordLength);
+  reader.BeginRecord("RECORD 3 (JOB NUMBER)");
+  input.jobNumber = reader.ReadText(kTextRecordLength);
+
+  reader.BeginRecord("RECORD 4");
+  input.unitSystem = reader.ReadInteger("UNIT SYSTEM");
+  input.printEvery = reader.ReadInteger("PRINT INTERVAL");
+  input.soilPointCount = reader.ReadInteger("NUMBER OF SOIL POINTS");
+  input.isClosedEnd = reader.ReadInteger("CLOSED-END FLAG");
+  RequireCode(reader, input.unitSystem, 1, 2, "UNIT SYSTEM CODE");
+  if (input.printEvery < 1) {
+    reader.Fail("THE PRINT INTERVAL " + std::to_string(input.printEvery) + " MUST BE AT LEAST 1.");
+  }
+  if (input.soilPointCount < 2 || input.soilPointCount > kMaxSoilPoints) {
+    reader.Fail("THE NUMBER OF SOIL POINTS " + std::to_string(input.soilPointCount) +
+                " IS NOT BETWEEN 2 AND 80 (TWO POINTS PER LAYER, AT MOST 40 LAYERS).");
+  }
+  RequireCode(reader, input.isClosedEnd, 0, 1, "CLOSED-END FLAG");
+
+  reader.BeginRecord("RECORD 5 (PILE SECTION)");
+  input.noncircularPerimeter = reader.ReadReal("PERIMETER");
+  input.noncircularTipArea = reader.ReadReal("TIP AREA");
+  input.outerDiameter = reader.ReadReal("OUTSIDE DIAMETER");
+  input.innerDiameter = reader.ReadReal("INSIDE DIAMETER");
+  input.elasticModulus = reader.ReadReal("MODULUS OF ELASTICITY");
+  input.totalLength = reader.ReadReal("TOTAL PILE LENGTH");
+  input.stickupLength = reader.ReadReal("STICKUP LENGTH");
+  RequireNotNegative(reader, input.noncircularPerimeter, "PERIMETER");
+  RequireNotNegative(reader, input.noncircularTipArea, "TIP AREA");
+  RequireNotNegative(reader, input.innerDiameter, "INSIDE DIAMETER");
+  RequirePositive(reader, input.elasticModulus, "MODULUS OF ELASTICITY");
+  RequireNotNegative(reader, input.stickupLength, "STICKUP LENGTH");
+  if (input.totalLength < input.stickupLength) {
+    reader.Fail("THE TOTAL PILE LENGTH (" + Number(input.totalLength) +
+                ") IS LESS THAN THE STICKUP LENGTH (" + Number(input.stickupLength) + ").");
+  }
+  ApplySectionRules(input);
+  RequirePositive(reader, input.outerDiameter, "OUTSIDE DIAMETER (OR PERIMETER)");
+  if (!input.noncircular && input.innerDiameter >= input.outerDiameter) {
+    reader.Fail("THE INSIDE DIAMETER (" + Number(input.innerDiameter) +
+                ") MUST BE LESS THAN THE OUTSIDE DIAMETER (" + Number(input.outerDiameter) + ").");
+  }
+
+  reader.BeginRecord("RECORD 6 (END SECTION)");
+  input.endSectionLength = reader.ReadReal("LENGTH OF END SECTION");
+  input.endSectionInnerDiameter = reader.ReadReal("INSIDE DIAMETER OF END SECTION");
+  ApplyEndSectionDefault(input);
+
+  reader.BeginRecord("RECORD 7");
+  input.zeroFrictionLength = reader.ReadReal("ZERO FRICTION LENGTH");
+  input.incrementLength = reader.ReadReal("INCREMENT LENGTH");
+  input.pileType = reader.ReadInteger("PILE TYPE");
+  input.taperAngle = reader.ReadReal("TAPER ANGLE");
+  input.loadTransferMethod = reader.ReadInteger("LOAD-TRANSFER METHOD");
+  input.tzFactorMode = reader.ReadInteger("T-Z FACTOR MODE");
+  RequireNotNegative(reader, input.zeroFrictionLength, "ZERO FRICTION LENGTH");
+  RequirePositive(reader, input.incrementLength, "INCREMENT LENGTH");
+  RequireCode(reader, input.pileType, 1, 7, "PILE TYPE CODE");
+  RequireCode(reader, input.loadTransferMethod, 1, 9, "LOAD-TRANSFER METHOD CODE");
+  RequireCode(reader, input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
+
+  reader.BeginRecord("RECORD 8 (CAPACITY METHODS)");
+  static const char* const kFlagNames[kMethodCount] = {
+      "FHWA FLAG", "USACE FLAG", "REVISED LAMBDA FLAG", "API RP 2A FLAG", "USER-SPECIFIED FLAG",
+      "NGI FLAG", "ICP/MTD FLAG", "FUGRO FLAG", "UWA FLAG"};
+  for (int m = 0; m < kMethodCount; ++m) input.capacityMethods[m] = reader.ReadInteger(kFlagNames[m]);
+  for (int m = 0; m < kMethodCount; ++m) RequireCode(reader, input.capacityMethods[m], 0, 1, kFlagNames[m]);
+
+  reader.BeginRecord("RECORD 9");
+  input.profileBottomDepth = reader.ReadReal("SOIL PROFILE DEPTH");
+  input.constantSectionArea = reader.ReadReal("CONSTANT SECTION AREA");
+
+  soil.clear();
+  for (int i = 1; i <= input.soilPointCount; ++i) {
+    SoilPoint point;
+    ReadSoilPoint(reader, i, point);
+    if (i == 1 && point.topDepth != 0.0) {
+      reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " +
+                  Number(point.topDepth) + ".");
+    }
+    if (i > 1 && point.topDepth < soil.back().topDepth) {
+      reader.Fail("THE SOIL POINT DEPTH " + Number(point.topDepth) +
+                  " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" + Number(soil.back().topDepth) +
+                  "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
+    }
+    ConvertSoilPoint(point, input.english(), waterTableDepth);
+    soil.push(point);
+  }
+
+  reader.BeginRecord("RECORD 11 (EXTRA T-Z FLAG)");
+  input.printExtraTz = reader.ReadInteger("EXTRA T-Z FLAG");
+  RequireCode(reader, input.printExtraTz, 0, 1, "EXTRA T-Z FLAG");
+  input.extraTzDepths.clear();
+  if (input.printExtraTz == 1) {
+    reader.BeginRecord("RECORD 12 (NUMBER OF EXTRA T-Z DEPTHS)");
+    const int count = reader.ReadInteger("NUMBER OF EXTRA T-Z DEPTHS");
+    if (count < 0 || count > kMaxExtraTzDepths) {
+      reader.Fail("THE NUMBER OF EXTRA T-Z DEPTHS " + std::to_string(count) +
+                  " IS NOT BETWEEN 0 AND 100.");
+    }
+    for (int i = 1; i <= count; ++i) {
+      reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
+      input.extraTzDepths.push(reader.ReadReal("EXTRA T-Z DEPTH"));
+    }
+  }
+
+  reader.BeginRecord("RECORD 14 (LOADING)");
+  input.loadingType = reader.ReadInteger("LOADING TYPE");
+  input.tensionReductionFactor = reader.ReadReal("TENSION REDUCTION FACTOR");
+  RequireCode(reader, input.loadingType, 0, 1, "LOADING TYPE CODE");
+
+  reader.BeginRecord("RECORD 15");
+  input.clayCondition = reader.ReadInteger("CLAY CONDITION");
+  input.plugCondition = reader.ReadInteger("PLUG CONDITION");
+  RequireCode(reader, input.clayCondition, 0, 1, "CLAY CONDITION CODE");
+  RequireCode(reader, input.plugCondition, 0, 2, "PLUG CONDITION CODE");
+
+  reader.BeginRecord("RECORD 16 (SECTION TABLE)");
+  input.sectionRowCount = reader.ReadInteger("NUMBER OF SECTION ROWS");
+  input.areaMode = reader.ReadInteger("AREA MODE");
+  if (input.sectionRowCount > kMaxSectionRows) {
+    reader.Fail("THE NUMBER OF SECTION ROWS " + std::to_string(input.sectionRowCount) +
+                " IS MORE THAN 100.");
+  }
+  RequireCode(reader, input.areaMode, 0, 2, "AREA MODE");
+  if (input.areaMode == 2 && input.sectionRowCount < 2) {
+    reader.Fail("AREA MODE 2 (AREA VARYING WITH DEPTH) NEEDS AT LEAST 2 SECTION ROWS.");
+  }
+  input.sectionAreaRows.clear();
+  if (input.sectionRowCount >= 2) {
+    for (int i = 1; i <= input.sectionRowCount; ++i) {
+      reader.BeginRecord("RECORD 17 (SECTION ROW " + std::to_string(i) + ")");
+      SectionAreaRow row;
+      row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD");
+      row.area = reader.ReadReal("CROSS-SECTION AREA");
+      if (input.areaMode == 2) RequirePositive(reader, row.area, "CROSS-SECTION AREA");
+      input.sectionAreaRows.push(row);
+    }
+  }
+
+  reader.BeginRecord("RECORD 18 (CRITICAL DEPTH)");
+  input.criticalDepthMode = reader.ReadInteger("CRITICAL DEPTH MODE");
+  input.criticalDepth = reader.ReadReal("CRITICAL DEPTH");
+  RequireCode(reader, input.criticalDepthMode, 0, 2, "CRITICAL DEPTH MODE");
+  if (input.criticalDepthMode == 2) RequirePositive(reader, input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
+}
+
+void ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt) {
+  RecordReader reader(in, fileLabel);
+  cpt.clear();
+  reader.BeginRecord("LINE 1");
+  reader.ReadInteger("UNIT CODE");
+  const int count = reader.ReadInteger("NUMBER OF CPT POINTS");
+  if (count < 0 || count > kMaxCptPoints) {
+    reader.Fail("THE NUMBER OF CPT POINTS " + std::to_string(count) + " IS NOT BETWEEN 0 AND 1000.");
+  }
+  for (int i = 1; i <= count; ++i) {
+    reader.BeginRecord("CPT POINT " + std::to_string(i));
+    CptPoint p;
+    p.depth = reader.ReadReal("DEPTH");
+    p.coneResistance = reader.ReadReal("CONE RESISTANCE");
+    if (!cpt.empty() && p.depth < cpt.back().depth) {
+      reader.Fail("THE DEPTH " + Number(p.depth) + " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" +
+                  Number(cpt.back().depth) + "); CPT POINTS MUST BE IN ORDER OF DEPTH.");
+    }
+    cpt.push(p);
+  }
+}
+
+}  // namespace korva::io

@@ -1,0 +1,25 @@
+// Readers of the input data file (the project file) and of the CPT data file.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "engine/model/analysis_input.h"
+
+namespace korva::io {
+
+/// Reads the input data file record by record into `input` and `soil`, applying the
+/// section rules after the pile record, the end-section default after the end-section
+/// record and the per-point conversion after each soil point (which also finds
+/// `waterTableDepth`). Values the run cannot use (codes out of range, an increment or
+/// modulus not above 0, counts above the capacities, soil points out of depth order)
+/// throw InputError naming `fileLabel`, the record and the line.
+void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisInput& input,
+                       SoilPointTable& soil, double& waterTableDepth);
+
+/// Reads the CPT data file: a line with the unit code and the number of points, then one
+/// line of depth and cone resistance per point, in non-decreasing depth. More than 1000
+/// points, a negative count, decreasing depths or unreadable numbers throw InputError.
+void ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt);
+
+}  // namespace korva::io

@@ -1,0 +1,25 @@
+// Line-by-line output of the report and the plot data file.
+#include "engine/io/output_file.h"
+
+namespace korva::io {
+
+bool OutputFile::Open(const std::filesystem::path& path) {
+  out_.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+  return out_.is_open();
+}
+
+void OutputFile::Close() {
+  if (out_.is_open()) out_.close();
+}
+
+void OutputFile::Write(std::string_view text) {
+  if (!out_.is_open()) return;
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.write("\r\n", 2);
+}
+
+void OutputFile::Empty(int count) {
+  for (int i = 0; i < count; ++i) Write(std::string_view{});
+}
+
+}  // namespace korva::io

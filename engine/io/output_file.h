@@ -1,0 +1,33 @@
+// Line-by-line output of the report and the plot data file.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/io/fortran_format.h"
+
+namespace korva::io {
+
+/// A text file written strictly in sequence, each line ended by CR LF so that the
+/// report reads the same in every editor the desktop users have.
+class OutputFile {
+ public:
+  /// Creates or overwrites the file; returns false when it cannot be created.
+  bool Open(const std::filesystem::path& path);
+  bool isOpen() const { return out_.is_open(); }
+  /// Returns false when a write has failed (disk full, file removed underneath).
+  bool good() const { return out_.good(); }
+  void Close();
+
+  void Write(std::string_view text);
+  void Write(const Line& line) { Write(line.str()); }
+  /// Writes `count` empty lines.
+  void Empty(int count = 1);
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace korva::io

@@ -1,0 +1,123 @@
+// Free-format reading of the numeric records of the engine's input files.
+#include "engine/io/record_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace korva::io {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+bool ParseReal(std::string_view text, double& value) {
+  if (text.empty() || text.size() > 64) return false;
+  std::string normal;
+  normal.reserve(text.size());
+  std::size_t i = 0;
+  if (text[0] == '+') i = 1;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == 'd' || c == 'D') c = 'E';
+    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' ||
+                         ((c == '-' || c == '+'));
+    if (!allowed) return false;
+    digits = digits || (c >= '0' && c <= '9');
+    normal.push_back(c);
+  }
+  if (!digits) return false;
+  double parsed = 0.0;
+  const char* first = normal.data();
+  const char* last = normal.data() + normal.size();
+  auto [end, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+RecordReader::RecordReader(std::istream& in, std::string fileLabel)
+    : in_(in), fileLabel_(std::move(fileLabel)) {}
+
+bool RecordReader::NextLine() {
+  if (!std::getline(in_, line_)) return false;
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  ++lineNumber_;
+  pos_ = 0;
+  afterValue_ = false;
+  return true;
+}
+
+void RecordReader::BeginRecord(std::string name) {
+  recordName_ = std::move(name);
+  if (!NextLine()) Fail("THE FILE ENDS BEFORE THIS RECORD.");
+  recordLine_ = lineNumber_;
+}
+
+std::string RecordReader::ReadText(std::size_t width) {
+  std::string text = line_.substr(0, width);
+  text.resize(width, ' ');
+  return text;
+}
+
+void RecordReader::Fail(const std::string& problem) const {
+  std::string where = recordName_;
+  if (lineNumber_ > 0) {
+    where += recordLine_ == lineNumber_ || recordLine_ == 0
+                 ? " (LINE " + std::to_string(lineNumber_) + ")"
+                 : " (LINES " + std::to_string(recordLine_) + " TO " + std::to_string(lineNumber_) + ")";
+  }
+  throw InputError("ERROR IN " + fileLabel_ + ", " + where + ": " + problem);
+}
+
+std::string RecordReader::NextToken(const char* item) {
+  for (;;) {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+    if (pos_ < line_.size() && line_[pos_] == ',' && afterValue_) {
+      // The comma that closes the previous value.
+      ++pos_;
+      afterValue_ = false;
+      continue;
+    }
+    if (pos_ < line_.size()) break;
+    // The record continues on the next line.
+    if (!NextLine()) Fail(Upper(std::string("THE FILE ENDS BEFORE THE VALUE OF ") + item + "."));
+  }
+  if (line_[pos_] == ',') Fail(Upper(std::string("NO VALUE GIVEN FOR ") + item + " (EMPTY FIELD BETWEEN COMMAS)."));
+  const std::size_t start = pos_;
+  while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+  afterValue_ = true;
+  return line_.substr(start, pos_ - start);
+}
+
+double RecordReader::ReadReal(const char* item) {
+  const std::string token = NextToken(item);
+  double value = 0.0;
+  if (!ParseReal(token, value)) {
+    Fail(Upper(std::string("THE VALUE \"") + token + "\" GIVEN FOR " + item + " IS NOT A NUMBER."));
+  }
+  return value;
+}
+
+int RecordReader::ReadInteger(const char* item) {
+  const std::string token = NextToken(item);
+  double value = 0.0;
+  if (!ParseReal(token, value)) {
+    Fail(Upper(std::string("THE VALUE \"") + token + "\" GIVEN FOR " + item + " IS NOT A NUMBER."));
+  }
+  if (value != std::trunc(value) || std::fabs(value) > std::numeric_limits<int>::max()) {
+    Fail(Upper(std::string("THE VALUE \"") + token + "\" GIVEN FOR " + item + " IS NOT A WHOLE NUMBER."));
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace korva::io

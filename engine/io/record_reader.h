@@ -1,0 +1,64 @@
+// Free-format reading of the numeric records of the engine's input files.
+#pragma once
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+
+namespace korva::io {
+
+/// Raised for input that the run cannot use; the message is a complete upper-case
+/// sentence for the report and the console.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Reads a text file record by record. Text records are fixed-width reads of one line.
+/// A numeric record starts on a new line; its values are separated by blanks or commas,
+/// a record whose line runs out continues on the next line, and values after the last
+/// one needed are ignored up to the line end. Lines may end with LF or CR LF.
+class RecordReader {
+ public:
+  /// `fileLabel` names the file in messages, e.g. "INPUT DATA FILE /data/pile.kv7d".
+  RecordReader(std::istream& in, std::string fileLabel);
+
+  /// Starts the record called `name` (e.g. "RECORD 4") on the next line.
+  void BeginRecord(std::string name);
+
+  /// Returns the next line cut or padded to `width` characters; throws InputError at
+  /// the end of the file.
+  std::string ReadText(std::size_t width);
+
+  /// Returns the next value of the current record as a finite real; `item` names it in
+  /// messages. Throws InputError when the file ends or the value is not a number.
+  double ReadReal(const char* item);
+
+  /// Returns the next value as an integer; a real with no fraction ("2.0") is accepted.
+  int ReadInteger(const char* item);
+
+  /// Throws InputError with `problem` prefixed by the file, record and line.
+  [[noreturn]] void Fail(const std::string& problem) const;
+
+  int lineNumber() const { return lineNumber_; }
+
+ private:
+  bool NextLine();
+  std::string NextToken(const char* item);
+
+  std::istream& in_;
+  std::string fileLabel_;
+  std::string recordName_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  int lineNumber_ = 0;
+  int recordLine_ = 0;
+  bool afterValue_ = false;
+};
+
+/// Parses `text` as a finite real number: optional sign, digits with an optional point,
+/// optional exponent with E or D. Returns false for anything else (including "nan",
+/// "inf" and hexadecimal forms).
+bool ParseReal(std::string_view text, double& value);
+
+}  // namespace korva::io

@@ -1,0 +1,100 @@
+// The increment profile down to the bottom of the soil, its stresses and the pile nodes.
+#pragma once
+
+#include <array>
+
+#include "engine/model/analysis_input.h"
+#include "engine/model/limits.h"
+
+namespace korva {
+
+/// Soil values of one depth increment, interpolated at its mid-depth from the two soil
+/// points that bracket it (the soil type is that of the upper point).
+struct Increment {
+  double topDepth = 0.0;
+  double bottomDepth = 0.0;
+  double soilType = 0.0;
+  double ko = 0.0;
+  double unitWeight = 0.0;
+  double frictionAngle = 0.0;
+  double nq = 0.0;
+  double maxUnitFriction = 0.0;
+  double maxUnitBearing = 0.0;
+  double undrainedShearStrength = 0.0;
+  double remoldedShearStrength = 0.0;
+  double blowCountOrYsr = 0.0;
+  double plasticityIndex = 0.0;
+  double coneResistance = 0.0;
+  double userUnitSkinFriction = 0.0;
+  double userUnitEndBearing = 0.0;
+  double frictionReductionFactor = 0.0;
+  double bearingReductionFactor = 0.0;
+  double adhesionMethod = 0.0;
+};
+
+/// Vertical stress at the top and at the bottom of one increment (ksf or kPa).
+struct StressPair {
+  double top = 0.0;
+  double bottom = 0.0;
+};
+
+/// The increments from the ground line to the bottom of the soil profile, with the
+/// effective vertical stress and the stress limited at the critical depth.
+struct SegmentProfile {
+  Bounded<Increment, kMaxIncrements> increments;
+  std::array<StressPair, kMaxIncrements> effectiveStress{};
+  std::array<StressPair, kMaxIncrements> limitedEffectiveStress{};
+
+  int segmentCount() const { return static_cast<int>(increments.size()); }
+};
+
+/// Pile nodes: the penetrations of the tip at which the capacity is evaluated.
+struct PileNodes {
+  int nodeCount = 0;
+  std::array<double, kMaxPileNodes> nodeDepth{};
+  std::array<int, kMaxPileNodes> nodeSoilType{};
+};
+
+/// Stress state carried through a run: the critical depth found while computing the
+/// limited stresses, the user's critical depth setting, and the friction angle most
+/// recently derived from a blow count (it persists from one pass into the next).
+struct StressState {
+  double criticalDepth = 0.0;
+  double criticalDepthSetting = 0.0;
+  double lastConvertedFrictionAngle = 0.0;
+};
+
+/// Returns the number of increments of `incrementLength` in `profileBottomDepth`
+/// (integer part, with a 1.0E-6 tolerance so that 59.9999995 / 1 counts 60). Values too
+/// large for an int are capped; the caller compares the result with the 500 limit.
+long long CountIncrements(double profileBottomDepth, double incrementLength);
+
+/// Returns the number of pile nodes over `embeddedLength`: one at the ground line plus
+/// one per whole increment (same tolerance as CountIncrements).
+long long CountPileNodes(double embeddedLength, double incrementLength);
+
+/// Adjusts soil point depths to the increment once per run: a layer thinner than half
+/// an increment collapses onto its top, one thinner than an increment is stretched to
+/// one increment. Later points are not shifted.
+void AdjustSoilPoints(SoilPointTable& soil, double incrementLength);
+
+/// Fills `segmentCount` increments from the soil points (interpolating at mid-depth).
+/// English user-specified unit values are scaled by `tensionReductionFactor` and go
+/// from psf to ksf. `segmentCount` must be within the capacity and the table must hold
+/// at least two points.
+void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& input,
+                           int segmentCount, SegmentProfile& profile);
+
+/// Fills the node depths and node soil types for `nodeCount` nodes. Each node takes
+/// the soil type of the increment just above it (increment 1 for the first two nodes).
+/// `nodeCount` must not exceed the profile's segment count.
+void BuildPileNodes(const SegmentProfile& profile, double incrementLength, int nodeCount,
+                    PileNodes& nodes);
+
+/// Computes the effective vertical stress along the profile and the stress limited at
+/// the critical depth, and fills missing friction angles (from blow counts) and
+/// undrained strengths (from cone resistance) of the increments on the way.
+void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
+                            StressState& state);
+
+}  // namespace korva

@@ -1,0 +1,53 @@
+// Helpers of the golden-file tests: fixed runs of the engine and line-by-line comparison.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/driver/run_analysis.h"
+
+namespace korva::test {
+
+/// Set by "--update-golden": comparisons rewrite the expected file instead of failing.
+bool& UpdateGoldenFiles();
+
+/// Source folder of the repository.
+std::filesystem::path SourceDir();
+
+/// A fresh, empty temporary folder for one test, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// The clock of every golden run: 5 March 2015, 09:07:03.
+io::LocalTime FixedTime();
+
+/// Run names for `project` with the report and plot data file in `outDir`, named after
+/// the project, the CPT data file beside the project, version tag "2015.7.1".
+io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::filesystem::path& outDir);
+
+/// Runs `project` with the fixed clock, collecting the console lines.
+RunResult RunProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
+                     std::vector<std::string>* console = nullptr);
+
+/// Reads a text file as lines (CR LF or LF ends removed).
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
+
+/// Reads a whole file as bytes.
+std::string ReadFile(const std::filesystem::path& path);
+
+/// Compares `actual` with the golden file `expected` line by line, masking the folder
+/// line of the report. On a mismatch writes `expected`.actual and reports the first
+/// differing line; with --update-golden rewrites `expected` instead.
+void ExpectMatchesGolden(const std::filesystem::path& actual, const std::filesystem::path& expected);
+
+}  // namespace korva::test
