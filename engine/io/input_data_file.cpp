@@ -34,7 +34,8 @@ void RequireNotNegative(RecordReader& reader, double value, const char* item) {
   reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST NOT BE NEGATIVE.");
 }
 
-void ReadSoilPoint(RecordReader& reader, int index, SoilPoint& p) {
+// Reads soil point `index` (from 1); `previous` is the point above it, if any.
+void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, SoilPoint& p) {
   const std::string point = "SOIL POINT " + std::to_string(index);
   reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
   p.topDepth = reader.ReadReal("DEPTH");
@@ -46,7 +47,13 @@ void ReadSoilPoint(RecordReader& reader, int index, SoilPoint& p) {
   if (p.soilType != kSand && p.soilType != kClay && p.soilType != kSilt) {
     reader.Fail("THE SOIL TYPE " + Number(p.soilType) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
   }
-  RequireNotNegative(reader, p.topDepth, "DEPTH OF THE SOIL POINT");
+  if (index == 1 && p.topDepth != 0.0) {
+    reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " + Number(p.topDepth) + ".");
+  }
+  if (previous && p.topDepth < previous->topDepth) {
+    reader.Fail("THE SOIL POINT DEPTH " + Number(p.topDepth) + " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" +
+                Number(previous->topDepth) + "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
+  }
 
   reader.BeginRecord("RECORD 10 (" + point + ", SECOND LINE)");
   p.maxUnitFriction = reader.ReadReal("MAXIMUM UNIT FRICTION");
@@ -147,16 +154,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   soil.clear();
   for (int i = 1; i <= input.soilPointCount; ++i) {
     SoilPoint point;
-    ReadSoilPoint(reader, i, point);
-    if (i == 1 && point.topDepth != 0.0) {
-      reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " +
-                  Number(point.topDepth) + ".");
-    }
-    if (i > 1 && point.topDepth < soil.back().topDepth) {
-      reader.Fail("THE SOIL POINT DEPTH " + Number(point.topDepth) +
-                  " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" + Number(soil.back().topDepth) +
-                  "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
-    }
+    ReadSoilPoint(reader, i, soil.empty() ? nullptr : &soil.back(), point);
     ConvertSoilPoint(point, input.english(), waterTableDepth);
     soil.push(point);
   }

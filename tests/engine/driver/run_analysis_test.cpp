@@ -1,0 +1,298 @@
+// Whole runs: golden files of the examples, the checks before computing, bad input, the
+// exported entry point, and independence of parallel runs.
+#include "engine/driver/run_analysis.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdint>
+#include <fstream>
+#include <locale>
+#include <thread>
+
+#include "engine/driver/capacity_pass.h"
+#include "tests/engine/golden.h"
+#include "tests/engine/project_text.h"
+
+namespace korva {
+namespace {
+
+using test::ProjectText;
+using test::ReadFile;
+using test::ReadLines;
+using test::TempDir;
+
+const std::filesystem::path kExamples = test::SourceDir() / "examples";
+const std::filesystem::path kGolden = test::SourceDir() / "tests" / "data";
+
+struct GoldenCase {
+  const char* name;
+  const char* project;
+};
+
+class ExampleGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(ExampleGolden, ReportAndPlotDataMatch) {
+  const GoldenCase& c = GetParam();
+  TempDir out;
+  const std::filesystem::path project = kExamples / c.project;
+  const RunResult result = test::RunProject(project, out.path());
+  EXPECT_EQ(result.status, 0) << result.message;
+  const std::string stem = project.stem().string();
+  test::ExpectMatchesGolden(out.path() / (stem + ".kv7o"), kGolden / c.name / (stem + ".kv7o"));
+  test::ExpectMatchesGolden(out.path() / (stem + ".kv7p"), kGolden / c.name / (stem + ".kv7p"));
+}
+
+const GoldenCase kGoldenCases[] = {
+    {"clay-over-sand-pipe", "clay-over-sand-pipe/clay_over_sand.kv7d"},
+    {"offshore-pipe-si", "offshore-pipe-si/offshore_pipe.kv7d"},
+    {"h-pile", "h-pile/h_pile.kv7d"},
+};
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleGolden, testing::ValuesIn(kGoldenCases),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) ch = ch == '-' ? '_' : ch;
+                           return name;
+                         });
+
+// Runs a project text from a temporary folder.
+struct TextRun {
+  TempDir dir;
+  RunResult result;
+  std::vector<std::string> console;
+  std::vector<std::string> report;
+
+  explicit TextRun(const ProjectText& project) : TextRun(project.Text()) {}
+  explicit TextRun(const std::string& text) {
+    const auto path = dir.path() / "pile.kv7d";
+    std::ofstream(path, std::ios::binary) << text;
+    result = test::RunProject(path, dir.path(), &console);
+    report = ReadLines(dir.path() / "pile.kv7o");
+  }
+  bool ReportHas(const std::string& line) const {
+    return std::find(report.begin(), report.end(), line) != report.end();
+  }
+  bool ConsoleHas(const std::string& line) const {
+    return std::find(console.begin(), console.end(), line) != console.end();
+  }
+};
+
+TEST(SoilDepthCheck, ProfileExactlyAtTipPlusTwoDiametersIsAccepted) {
+  // 50 ft pile of 24 in: the soil must reach 54 ft.
+  ProjectText exact;
+  exact.Set(9, "54 0").Set(12, "54 1 0.8 60 35 20 ");
+  EXPECT_EQ(TextRun(exact).result.status, 0);
+
+  ProjectText shallow;
+  shallow.Set(9, "53.99 0").Set(12, "53.99 1 0.8 60 35 20 ");
+  TextRun run(shallow);
+  EXPECT_EQ(run.result.status, 1);
+  // Banner, file block, timestamp and the message, nothing of the input echo.
+  ASSERT_EQ(run.report.size(), 25u);
+  EXPECT_EQ(run.report[20], "               Date:  March 05, 2015     Time:  09:07:03");
+  EXPECT_EQ(run.report[21], "");
+  EXPECT_EQ(run.report[22], "");
+  EXPECT_EQ(run.report[23],
+            "          COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE   53.99 FT.");
+  EXPECT_EQ(run.report[24],
+            "          IS LESS THAN PILE EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER      54.00 FT.");
+  EXPECT_TRUE(run.ConsoleHas("          WAS PROVIDED AT THE DEPTH      54.00 FT."));
+  EXPECT_TRUE(ReadFile(run.dir.path() / "pile.kv7p").empty());
+}
+
+TEST(SegmentLimit, MoreThan500IncrementsStopAfterTheInputEcho) {
+  ProjectText p;
+  p.Set(7, "0 0.1 1 0 4 0");
+  TextRun run(p);
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_TRUE(run.ReportHas(" YOUR NUMBERS OF SEGMENT  600 IS LARGER THAN"));
+  EXPECT_TRUE(run.ConsoleHas(" YOUR NUMBERS OF SEGMENT  600 IS LARGER THAN"));
+  EXPECT_TRUE(run.ReportHas("          * COMPUTATION RESULT *"));
+  EXPECT_EQ(run.report.back(), " SEGMENT OR CONSULT MARIDON, INC. FOR CHANGING THE DEFAULT VALUE");
+
+  ProjectText five;  // 50 ft by 0.1 ft: exactly 500 increments
+  five.Set(5, "0 0 24 0 29000000 40 0").Set(7, "0 0.1 1 0 4 0").Set(9, "50 0").Set(12, "50 1 0.8 60 35 20 ");
+  EXPECT_EQ(TextRun(five).result.status, 0);
+}
+
+TEST(SegmentLimit, IncrementLongerThanTheSoilBelowTheTipStops) {
+  ProjectText p;
+  p.Set(5, "0 0 24 0 29000000 60 0").Set(7, "0 10 1 0 4 0").Set(9, "64 0").Set(12, "64 1 0.8 60 35 20 ");
+  TextRun run(p);
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_NE(run.result.message.find("INCREMENT OF PILE LENGTH IS TOO LONG"), std::string::npos);
+}
+
+TEST(ReportHeader, BannerFileBlockAndTimestamp) {
+  TextRun run{ProjectText()};
+  ASSERT_EQ(run.result.status, 0) << run.result.message;
+  const std::vector<std::string> head(run.report.begin(), run.report.begin() + 21);
+  const std::vector<std::string> expected = {
+      "     =========================================================================",
+      "",
+      "                      KORVA for Windows, Version 2015.7.1    ",
+      "",
+      std::string(20, ' ') + "   A Program for Analyzing the Axial Capacity ",
+      std::string(20, ' ') + "   and Short-term Settlement of Driven Piles ",
+      std::string(20, ' ') + "             under Axial Loading. ",
+      "",
+      "     =========================================================================",
+      "",
+      "",
+      "     Path to file locations      : " + run.dir.path().string() + "/",
+      "     Name of input data file     : pile.kv7d",
+      "     Name of output file         : pile.kv7o",
+      "     Name of plot output file    : pile.kv7p",
+      "",
+      "     -------------------------------------------------------------------------",
+      "                          Time and Date of Analysis",
+      "     -------------------------------------------------------------------------",
+      "",
+      "               Date:  March 05, 2015     Time:  09:07:03",
+  };
+  EXPECT_EQ(head, expected);
+  // Every report line ends with CR LF.
+  const std::string bytes = ReadFile(run.dir.path() / "pile.kv7o");
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
+}
+
+TEST(BadInput, MissingFilesAndMalformedCptGiveStatusOne) {
+  TempDir dir;
+  io::RunNamesFile names = test::NamesFor(dir.path() / "absent.kv7d", dir.path());
+  std::vector<std::string> console;
+  RunResult r = RunAnalysis({names, test::FixedTime, [&](std::string_view l) { console.emplace_back(l); }});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.message.find("THE INPUT DATA FILE"), std::string::npos);
+  EXPECT_NE(ReadFile(names.reportPath).find("CANNOT BE OPENED."), std::string::npos);
+
+  // A report in a folder that does not exist cannot be created: console only.
+  names = test::NamesFor(kExamples / "h-pile/h_pile.kv7d", dir.path() / "no" / "such" / "folder");
+  r = RunAnalysis({names, test::FixedTime, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.message.find("THE OUTPUT FILE"), std::string::npos);
+
+  // An absent CPT file is no CPT data; a malformed one stops the run.
+  const auto project = dir.path() / "pile.kv7d";
+  ProjectText().Write(project);
+  EXPECT_EQ(test::RunProject(project, dir.path()).status, 0);
+  std::ofstream(dir.path() / "pile.cpt", std::ios::binary) << " 2 5\r\n 0 100\r\n";
+  r = test::RunProject(project, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.message.find("CPT DATA FILE"), std::string::npos);
+}
+
+TEST(BadInput, TruncatedAndGarbledExamplesNeverCrash) {
+  for (const char* example : {"clay-over-sand-pipe/clay_over_sand.kv7d", "offshore-pipe-si/offshore_pipe.kv7d",
+                              "h-pile/h_pile.kv7d"}) {
+    const std::string text = ReadFile(kExamples / example);
+    SCOPED_TRACE(example);
+    // Every truncation at a line end is a missing record.
+    for (std::size_t cut = text.find('\n'); cut + 1 < text.size(); cut = text.find('\n', cut + 1)) {
+      TextRun run(text.substr(0, cut + 1));
+      EXPECT_EQ(run.result.status, 1) << cut;
+      EXPECT_NE(run.result.message.find("THE FILE ENDS BEFORE"), std::string::npos) << run.result.message;
+      EXPECT_TRUE(run.ReportHas("          COMPUTATION DOES NOT PROCEED.")) << cut;
+    }
+    // Garbling one character at a time after the title records: a clean run or a message.
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) start = text.find('\n', start) + 1;
+    for (std::size_t pos = start; pos < text.size(); pos += 7) {
+      for (char junk : {'x', '9', '-', ',', '.'}) {
+        std::string garbled = text;
+        if (garbled[pos] == '\r' || garbled[pos] == '\n') continue;
+        garbled[pos] = junk;
+        TextRun run(garbled);
+        EXPECT_TRUE(run.result.status == 0 || !run.result.message.empty()) << pos << junk;
+      }
+    }
+  }
+}
+
+TEST(Independence, ParallelRunsGiveIdenticalFiles) {
+  TempDir a;
+  TempDir b;
+  const auto project = kExamples / "offshore-pipe-si/offshore_pipe.kv7d";
+  RunResult ra;
+  RunResult rb;
+  std::thread ta([&] { ra = test::RunProject(project, a.path()); });
+  std::thread tb([&] { rb = test::RunProject(project, b.path()); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(ra.status, 0);
+  EXPECT_EQ(rb.status, 0);
+  EXPECT_EQ(ReadFile(a.path() / "offshore_pipe.kv7o"), ReadFile(b.path() / "offshore_pipe.kv7o"));
+  EXPECT_EQ(ReadFile(a.path() / "offshore_pipe.kv7p"), ReadFile(b.path() / "offshore_pipe.kv7p"));
+}
+
+TEST(Independence, CommaDecimalLocaleChangesNothing) {
+  TempDir plain;
+  TempDir comma;
+  const auto project = kExamples / "clay-over-sand-pipe/clay_over_sand.kv7d";
+  test::RunProject(project, plain.path());
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no comma-decimal locale installed";
+  std::locale::global(std::locale("de_DE.UTF-8"));
+  test::RunProject(project, comma.path());
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(ReadFile(plain.path() / "clay_over_sand.kv7o"), ReadFile(comma.path() / "clay_over_sand.kv7o"));
+  EXPECT_EQ(ReadFile(plain.path() / "clay_over_sand.kv7p"), ReadFile(comma.path() / "clay_over_sand.kv7p"));
+}
+
+TEST(CapacityRows, PrintEveryNthNodeAndTheFullLength) {
+  EXPECT_EQ(PrintedRowCount(23, 5), 6);  // nodes 1, 6, 11, 16, 21 and 23
+  EXPECT_EQ(PrintedRowCount(21, 5), 5);  // nodes 1, 6, 11, 16, 21
+  EXPECT_EQ(PrintedRowCount(21, 1), 21);
+  EXPECT_EQ(PrintedRowCount(1, 5), 1);
+}
+
+// The exported entry point, loaded as the desktop program loads it.
+class EntryPoint : public testing::Test {
+ protected:
+  using Entry = std::int32_t (*)(std::int32_t);
+  void SetUp() override {
+    library_ = dlopen(KORVA_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library_, nullptr) << dlerror();
+    ikorva_ = reinterpret_cast<Entry>(dlsym(library_, "IKORVA"));
+    underscored_ = reinterpret_cast<Entry>(dlsym(library_, "_IKORVA"));
+    ASSERT_NE(ikorva_, nullptr);
+    ASSERT_NE(underscored_, nullptr);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    if (library_) dlclose(library_);
+  }
+  void WriteNames(const std::string& text) { std::ofstream("names.dat", std::ios::binary) << text; }
+
+  TempDir dir_;
+  std::filesystem::path previous_;
+  void* library_ = nullptr;
+  Entry ikorva_ = nullptr;
+  Entry underscored_ = nullptr;
+};
+
+TEST_F(EntryPoint, OtherRequestCodesTouchNothing) {
+  WriteNames("2015.7.1\r\npile.kv7d\r\npile.kv7o\r\npile.kv7p\r\npile.cpt\r\n");
+  ProjectText().Write("pile.kv7d");
+  EXPECT_EQ(ikorva_(0), 1);
+  EXPECT_EQ(underscored_(2), 1);
+  EXPECT_FALSE(std::filesystem::exists("pile.kv7o"));
+  EXPECT_EQ(underscored_(1), 0);
+  EXPECT_TRUE(std::filesystem::exists("pile.kv7o"));
+  EXPECT_TRUE(std::filesystem::exists("pile.kv7p"));
+}
+
+TEST_F(EntryPoint, IncompleteOrMissingNamesFileFailsWithoutPrompting) {
+  EXPECT_EQ(ikorva_(1), 1);  // no names.dat at all
+  WriteNames("2015.7.1\r\n");
+  EXPECT_EQ(ikorva_(1), 1);
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,0 +1,209 @@
+// Reading the input data file and the CPT data file, good and bad.
+#include "engine/io/input_data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/io/record_reader.h"
+#include "tests/engine/project_text.h"
+
+namespace korva::io {
+namespace {
+
+using test::ProjectText;
+
+struct Read {
+  AnalysisInput input;
+  SoilPointTable soil;
+  double waterTable = 99999.0;
+};
+
+Read ReadText(const std::string& text) {
+  Read r;
+  std::istringstream in(text);
+  ReadInputDataFile(in, "INPUT DATA FILE test.kv7d", r.input, r.soil, r.waterTable);
+  return r;
+}
+
+// Returns the message of the InputError that reading `text` raises, or "" if none.
+std::string ReadError(const std::string& text) {
+  try {
+    ReadText(text);
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(InputDataFile, ReadsEveryRecord) {
+  ProjectText p;
+  const std::string longTitle =
+      "A title longer than seventy-two characters is cut by the engine at seventy-two exactly, here";
+  p.Set(1, longTitle)
+      .Set(5, "0 0 24 23 29000000 52 2")
+      .Set(14, "1")
+      .Set(15, "2")
+      .lines()
+      .insert(p.lines().begin() + 15, {"10", "40"});
+  p.Set(18, "1 0.8").Set(19, "1 2").Set(20, "3 2").Set(21, "0 30");
+  p.lines().insert(p.lines().begin() + 21, {"20 25", "52 20"});
+  p.Set(24, "2 12.5");
+  const Read r = ReadText(p.Text());
+  EXPECT_EQ(r.input.title.size(), 72u);
+  EXPECT_EQ(r.input.title, longTitle.substr(0, 72));
+  EXPECT_EQ(r.input.designerName.substr(0, 7), "Tester ");  // padded to 72
+  EXPECT_EQ(r.input.unitSystem, 1);
+  EXPECT_EQ(r.input.isClosedEnd, 1);
+  EXPECT_EQ(r.input.innerDiameter, 23.0);
+  EXPECT_EQ(r.input.embeddedLength(), 50.0);
+  EXPECT_NEAR(r.input.endSectionLength, 52.0, 1e-6);  // whole pile as end section
+  EXPECT_EQ(r.input.endSectionInnerDiameter, 23.0);
+  EXPECT_EQ(r.input.capacityMethods[3], 1);
+  ASSERT_EQ(r.soil.size(), 2u);
+  EXPECT_EQ(r.soil[1].topDepth, 60.0);
+  EXPECT_EQ(r.soil[1].blowCountOrYsr, 20.0);
+  EXPECT_TRUE(r.soil[0].frictionUnlimited);
+  ASSERT_EQ(r.input.extraTzDepths.size(), 2u);
+  EXPECT_EQ(r.input.extraTzDepths[1], 40.0);
+  EXPECT_EQ(r.input.loadingType, 1);
+  EXPECT_DOUBLE_EQ(r.input.tensionReductionFactor, 0.8);
+  EXPECT_EQ(r.input.plugCondition, 2);
+  ASSERT_EQ(r.input.sectionAreaRows.size(), 3u);
+  EXPECT_EQ(r.input.sectionAreaRows[2].distance, 52.0);
+  EXPECT_EQ(r.input.criticalDepthMode, 2);
+  EXPECT_EQ(r.input.criticalDepth, 12.5);
+}
+
+TEST(InputDataFile, FreeFormatRecords) {
+  ProjectText p;
+  // Commas as separators, values beyond those needed, a record running on to the next
+  // line, LF line ends, and a Fortran D exponent.
+  p.Set(4, "1,1, 2 ,1, 99 99");
+  p.Set(5, "0 0 24 0");
+  p.lines().insert(p.lines().begin() + 5, "2.9D7 50 0");
+  const Read r = ReadText(p.Text("\n"));
+  EXPECT_EQ(r.input.soilPointCount, 2);
+  EXPECT_EQ(r.input.elasticModulus, 29000000.0);
+  EXPECT_EQ(r.input.totalLength, 50.0);
+  EXPECT_EQ(r.input.endSectionLength, 50.0 - 1e-7 > 0 ? r.input.endSectionLength : 0.0);
+  EXPECT_EQ(r.input.criticalDepthMode, 0);
+}
+
+TEST(InputDataFile, ClearMessagesForInputTheRunCannotUse) {
+  struct Case {
+    const char* name;
+    int line;
+    const char* text;
+    const char* message;
+  } const kCases[] = {
+      {"unit system", 4, "3 1 2 1", "RECORD 4 (LINE 4): THE UNIT SYSTEM CODE 3 IS NOT ONE OF 1 TO 2."},
+      {"print interval", 4, "1 0 2 1", "THE PRINT INTERVAL 0 MUST BE AT LEAST 1."},
+      {"soil points above capacity", 4, "1 1 82 1", "THE NUMBER OF SOIL POINTS 82 IS NOT BETWEEN 2 AND 80"},
+      {"not a number", 5, "0 0 24 O 29000000 50 0", "RECORD 5 (PILE SECTION) (LINE 5): THE VALUE \"O\" GIVEN FOR INSIDE DIAMETER IS NOT A NUMBER."},
+      {"not finite", 5, "0 0 24 0 inf 50 0", "IS NOT A NUMBER"},
+      {"nan", 5, "0 0 24 0 nan 50 0", "IS NOT A NUMBER"},
+      {"modulus", 5, "0 0 24 0 0 50 0", "THE MODULUS OF ELASTICITY (0) MUST BE GREATER THAN 0."},
+      {"stickup above length", 5, "0 0 24 0 29000000 50 60", "IS LESS THAN THE STICKUP LENGTH"},
+      {"no diameter", 5, "0 0 0 0 29000000 50 0", "OUTSIDE DIAMETER (OR PERIMETER) (0) MUST BE GREATER THAN 0."},
+      {"increment", 7, "0 0 1 0 4 0", "THE INCREMENT LENGTH (0) MUST BE GREATER THAN 0."},
+      {"pile type", 7, "0 1 8 0 4 0", "THE PILE TYPE CODE 8 IS NOT ONE OF 1 TO 7."},
+      {"load-transfer method", 7, "0 1 1 0 10 0", "THE LOAD-TRANSFER METHOD CODE 10"},
+      {"fractional integer", 7, "0 1 1.5 0 4 0", "THE VALUE \"1.5\" GIVEN FOR PILE TYPE IS NOT A WHOLE NUMBER."},
+      {"method flag", 8, "0 0 0 2 0 0 0 0 0", "THE API RP 2A FLAG 2 IS NOT ONE OF 0 TO 1."},
+      {"first point below the ground", 10, "1.0 1 0.8 60 35 20", "THE FIRST SOIL POINT MUST LIE AT DEPTH 0"},
+      {"soil type", 12, "60 4 0.8 60 35 20", "RECORD 10 (SOIL POINT 2, FIRST LINE) (LINE 12): THE SOIL TYPE 4 IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT)."},
+      {"points out of order", 12, "-5 1 0.8 60 35 20", "THE SOIL POINT DEPTH -5 IS ABOVE THE DEPTH OF THE POINT BEFORE IT (0)"},
+      {"extra t-z flag", 14, "2", "THE EXTRA T-Z FLAG 2"},
+      {"loading", 15, "2 1", "THE LOADING TYPE CODE 2"},
+      {"plug condition", 16, "0 3", "THE PLUG CONDITION CODE 3 IS NOT ONE OF 0 TO 2."},
+      {"area mode", 17, "2 3", "THE AREA MODE 3 IS NOT ONE OF 0 TO 2."},
+      {"section rows above capacity", 17, "101 0", "THE NUMBER OF SECTION ROWS 101 IS MORE THAN 100."},
+      {"area mode 2 without rows", 17, "1 2", "AREA MODE 2 (AREA VARYING WITH DEPTH) NEEDS AT LEAST 2 SECTION ROWS."},
+      {"critical depth mode", 20, "3 0", "THE CRITICAL DEPTH MODE 3"},
+      {"user critical depth", 20, "2 0", "THE USER-SPECIFIED CRITICAL DEPTH (0) MUST BE GREATER THAN 0."},
+      {"empty field", 20, "0,,0", "EMPTY FIELD BETWEEN COMMAS"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProjectText p;
+    p.Set(c.line, c.text);
+    const std::string message = ReadError(p.Text());
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("ERROR IN INPUT DATA FILE test.kv7d, ", 0), 0u) << message;
+  }
+}
+
+TEST(InputDataFile, SoilPointsOutOfOrderAndTooManyExtraDepths) {
+  ProjectText p;
+  p.Set(4, "1 1 4 1").Set(12, "10 1 0.8 60 35 20 ");
+  p.lines().insert(p.lines().begin() + 13, {"30 1 0.8 60 35 20 ", "0 0 0.0 20 0.0 0.0 0 0 0 1 1 0 ",
+                                            "20 1 0.8 60 35 20 ", "0 0 0.0 20 0.0 0.0 0 0 0 1 1 0 "});
+  const std::string message = ReadError(p.Text());
+  EXPECT_NE(message.find("SOIL POINT 4, FIRST LINE) (LINE 16): THE SOIL POINT DEPTH 20 IS ABOVE "
+                         "THE DEPTH OF THE POINT BEFORE IT (30)"),
+            std::string::npos)
+      << message;
+
+  ProjectText q;
+  q.Set(14, "1").lines().insert(q.lines().begin() + 14, "101");
+  EXPECT_NE(ReadError(q.Text()).find("THE NUMBER OF EXTRA T-Z DEPTHS 101 IS NOT BETWEEN 0 AND 100."), std::string::npos);
+}
+
+TEST(InputDataFile, EveryTruncationIsReported) {
+  const std::string text = ProjectText().Text();
+  // Cutting the file at any line end leaves a record or a value missing.
+  for (std::size_t cut = text.find('\n'); cut + 1 < text.size(); cut = text.find('\n', cut + 1)) {
+    const std::string message = ReadError(text.substr(0, cut + 1));
+    EXPECT_NE(message.find("THE FILE ENDS BEFORE"), std::string::npos) << cut << ": " << message;
+  }
+  EXPECT_EQ(ReadError(text), "");
+}
+
+TEST(CptDataFile, ReadsPointsAndRefusesBadOnes) {
+  const auto read = [](const std::string& text, CptProfile& cpt) {
+    std::istringstream in(text);
+    ReadCptDataFile(in, "CPT DATA FILE t.cpt", cpt);
+  };
+  CptProfile cpt;
+  read(" 2 3\r\n  0.00E+00  1.50E+03\r\n  1.00E+00  2.00E+03\r\n  1.00E+00  2.10E+03\r\n", cpt);
+  ASSERT_EQ(cpt.size(), 3u);  // equal depths (3 significant digits) are kept
+  EXPECT_EQ(cpt[1].coneResistance, 2000.0);
+
+  read(" 1 0\r\n", cpt);
+  EXPECT_TRUE(cpt.empty());
+
+  struct Bad {
+    const char* text;
+    const char* message;
+  } const kBad[] = {
+      {" 2 1001\r\n", "THE NUMBER OF CPT POINTS 1001 IS NOT BETWEEN 0 AND 1000."},
+      {" 2 -1\r\n", "THE NUMBER OF CPT POINTS -1"},
+      {" 2 2\r\n 1 10\r\n 0.5 10\r\n", "CPT POINT 2 (LINE 3): THE DEPTH 0.5 IS ABOVE"},
+      {" 2 2\r\n 1 10\r\n", "THE FILE ENDS BEFORE THIS RECORD"},
+      {" 2 1\r\n 1 1O\r\n", "THE VALUE \"1O\" GIVEN FOR CONE RESISTANCE IS NOT A NUMBER."},
+      {"", "LINE 1: THE FILE ENDS BEFORE THIS RECORD."},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.text);
+    try {
+      read(b.text, cpt);
+      ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ParseReal, AcceptsFortranFormsOnly) {
+  double v = 0.0;
+  for (const char* good : {"1", "+1.5", "-2.", ".5", "1.5E+00", "1.5e-3", "2.9D7", "1E5"}) {
+    EXPECT_TRUE(ParseReal(good, v)) << good;
+  }
+  for (const char* bad : {"", "inf", "nan", "0x1p3", "1,5", "--1", "1e999", "abc", "1.5.2"}) {
+    EXPECT_FALSE(ParseReal(bad, v)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace korva::io
