@@ -1,0 +1,26 @@
+// Locale-independent reading and writing of decimal numbers for entry fields and text files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korva::app {
+
+/// Reads a whole text as a decimal number with "." as separator, an optional sign and an
+/// optional exponent ("1.5E-3", "+2", ".5", "5."). Returns nothing for any other text,
+/// including "nan", "inf", hexadecimal floats, surrounding blanks and values outside the
+/// range of double.
+std::optional<double> ParseDecimal(std::string_view text);
+
+/// Writes x in general number format: fixed notation when the decimal exponent lies in
+/// -5 .. digits-1, otherwise "d.dddE-x" (no "+" and no leading zeros in the exponent, so the
+/// text can stand inside an expression). digits = 0 gives the shortest text that reads back
+/// exactly (switching to the exponent form from 1E15); otherwise x is rounded to that many
+/// significant digits. Trailing zeros are dropped and zero is written "0".
+std::string FormatGeneral(double x, int digits = 0);
+
+/// Rounds to the nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+double RoundHalfEven(double x);
+
+}  // namespace korva::app
