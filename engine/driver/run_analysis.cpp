@@ -8,6 +8,7 @@
 #include "engine/driver/capacity_pass.h"
 #include "engine/driver/run_context.h"
 #include "engine/io/input_data_file.h"
+#include "engine/io/input_echo.h"
 #include "engine/io/record_reader.h"
 #include "engine/model/pile_section.h"
 
@@ -144,6 +145,7 @@ void Run(RunContext& ctx, const RunRequest& request) {
   WriteLines(ctx, {"", "", "         COMPUTATION IS PROCEEDING........"}, false, true);
 
   io::WriteInputHeading(ctx.report);
+  io::WriteInputEcho(ctx.report, ctx.input, ctx.soil, ctx.labels);
   io::WriteResultHeading(ctx.report);
 
   if (!PrepareProfile(ctx)) return;

@@ -4,10 +4,26 @@
 #include "engine/driver/run_analysis.h"
 #include "engine/io/output_file.h"
 #include "engine/io/report_writer.h"
+#include "engine/methods/end_bearing.h"
+#include "engine/methods/tip_resistance.h"
+#include "engine/methods/unit_transfer.h"
 #include "engine/model/analysis_input.h"
 #include "engine/model/segment_profile.h"
 
 namespace korva {
+
+/// Results of one design method over the pile nodes.
+struct MethodRun {
+  bool computed = false;
+  UnitTransferResult transfer;
+  /// Tip value before the layer's reduction factor on end bearing, with its plug flag.
+  TipResistance tipResistance;
+  /// Printed values per node: skin friction (each step scaled by the layer's friction
+  /// factor), tip after the bearing factor, and their sum.
+  std::array<double, kMaxPileNodes> skinFriction{};
+  std::array<double, kMaxPileNodes> tip{};
+  std::array<double, kMaxPileNodes> total{};
+};
 
 struct RunContext {
   io::RunNamesFile names;
@@ -23,6 +39,13 @@ struct RunContext {
   double waterTableDepth = 99999.0;
   int segmentCount = 0;
   int printedRowCount = 0;
+
+  /// Results per method, indexed by the engine's method index less one.
+  std::array<MethodRun, kMethodCount> methods;
+  UsaceClassStresses usaceClassStresses;
+  bool userMethodComputed = false;
+
+  MethodRun& method(DesignMethod m) { return methods[static_cast<int>(m) - 1]; }
 
   io::OutputFile report;
   io::OutputFile plot;

@@ -145,7 +145,6 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
 
   // Critical depth at the effective stress of 3.5 ksf, searched over the whole profile
   // before any stress is limited.
-  bool criticalDepthReached = true;
   if (input.criticalDepthMode == 1) {
     const double threshold = english ? 3.5 : sp(167.58f);
     for (int j = 1; j < n; ++j) {
@@ -155,7 +154,7 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
     }
     // A profile that never reaches the stress has no critical depth inside it: the
     // stresses stay unlimited rather than being limited to the stress at the surface.
-    criticalDepthReached = state.criticalDepthSetting >= sp(1.0e-5f);
+    if (state.criticalDepthSetting < sp(1.0e-5f)) state.criticalDepthSetting = kBeyondProfile;
   }
 
   const double diameter = input.outerDiameterInLengthUnits();
@@ -169,7 +168,7 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
       state.criticalDepth = phi < 33.0 ? 10.0 * diameter : (phi < 36.0 ? 15.0 * diameter : 20.0 * diameter);
     }
     if (input.criticalDepthMode == 1 || input.criticalDepthMode == 2) {
-      state.criticalDepth = criticalDepthReached ? state.criticalDepthSetting : 1.0e30;
+      state.criticalDepth = state.criticalDepthSetting;
     }
 
     double limited = profile.effectiveStress[j].bottom;

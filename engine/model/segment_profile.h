@@ -55,11 +55,16 @@ struct PileNodes {
   std::array<int, kMaxPileNodes> nodeSoilType{};
 };
 
+/// A critical depth below any soil profile: the stresses are never limited.
+inline constexpr double kBeyondProfile = 1.0e30;
+
 /// Stress state carried through a run: the critical depth found while computing the
 /// limited stresses, the user's critical depth setting, and the friction angle most
 /// recently derived from a blow count (it persists from one pass into the next).
 struct StressState {
   double criticalDepth = 0.0;
+  /// The critical depth entered (mode 2) or found at 3.5 ksf (mode 1; kBeyondProfile
+  /// when the profile never reaches that stress).
   double criticalDepthSetting = 0.0;
   double lastConvertedFrictionAngle = 0.0;
 };

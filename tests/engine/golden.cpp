@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,21 @@ void ExpectMatchesGolden(const std::filesystem::path& actual, const std::filesys
                                std::filesystem::copy_options::overwrite_existing);
     FAIL() << expected.filename() << ": expected " << want.size() << " lines, got " << got.size();
   }
+}
+
+TextRun::TextRun(const std::string& text) {
+  const auto path = dir.path() / "pile.kv7d";
+  std::ofstream(path, std::ios::binary) << text;
+  result = RunProject(path, dir.path(), &console);
+  report = ReadLines(dir.path() / "pile.kv7o");
+}
+
+bool TextRun::ReportHas(const std::string& line) const {
+  return std::find(report.begin(), report.end(), line) != report.end();
+}
+
+bool TextRun::ConsoleHas(const std::string& line) const {
+  return std::find(console.begin(), console.end(), line) != console.end();
 }
 
 }  // namespace korva::test

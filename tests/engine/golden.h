@@ -50,4 +50,18 @@ std::string ReadFile(const std::filesystem::path& path);
 /// differing line; with --update-golden rewrites `expected` instead.
 void ExpectMatchesGolden(const std::filesystem::path& actual, const std::filesystem::path& expected);
 
+/// Runs a project text from a temporary folder (files "pile.kv7d", ".kv7o", ".kv7p")
+/// with the fixed clock, keeping the console and report lines.
+struct TextRun {
+  TempDir dir;
+  RunResult result;
+  std::vector<std::string> console;
+  std::vector<std::string> report;
+
+  explicit TextRun(const std::string& text);
+  bool ReportHas(const std::string& line) const;
+  bool ConsoleHas(const std::string& line) const;
+  std::vector<std::string> PlotLines() const { return ReadLines(dir.path() / "pile.kv7p"); }
+};
+
 }  // namespace korva::test

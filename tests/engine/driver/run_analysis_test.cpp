@@ -23,6 +23,7 @@ using test::ProjectText;
 using test::ReadFile;
 using test::ReadLines;
 using test::TempDir;
+using test::TextRun;
 
 const std::filesystem::path kExamples = test::SourceDir() / "examples";
 const std::filesystem::path kGolden = test::SourceDir() / "tests" / "data";
@@ -57,37 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleGolden, testing::ValuesIn(kGoldenCases
                            return name;
                          });
 
-// Runs a project text from a temporary folder.
-struct TextRun {
-  TempDir dir;
-  RunResult result;
-  std::vector<std::string> console;
-  std::vector<std::string> report;
-
-  explicit TextRun(const ProjectText& project) : TextRun(project.Text()) {}
-  explicit TextRun(const std::string& text) {
-    const auto path = dir.path() / "pile.kv7d";
-    std::ofstream(path, std::ios::binary) << text;
-    result = test::RunProject(path, dir.path(), &console);
-    report = ReadLines(dir.path() / "pile.kv7o");
-  }
-  bool ReportHas(const std::string& line) const {
-    return std::find(report.begin(), report.end(), line) != report.end();
-  }
-  bool ConsoleHas(const std::string& line) const {
-    return std::find(console.begin(), console.end(), line) != console.end();
-  }
-};
-
 TEST(SoilDepthCheck, ProfileExactlyAtTipPlusTwoDiametersIsAccepted) {
   // 50 ft pile of 24 in: the soil must reach 54 ft.
   ProjectText exact;
   exact.Set(9, "54 0").Set(12, "54 1 0.8 60 35 20 ");
-  EXPECT_EQ(TextRun(exact).result.status, 0);
+  EXPECT_EQ(TextRun(exact.Text()).result.status, 0);
 
   ProjectText shallow;
   shallow.Set(9, "53.99 0").Set(12, "53.99 1 0.8 60 35 20 ");
-  TextRun run(shallow);
+  TextRun run(shallow.Text());
   EXPECT_EQ(run.result.status, 1);
   // Banner, file block, timestamp and the message, nothing of the input echo.
   ASSERT_EQ(run.report.size(), 25u);
@@ -105,7 +84,7 @@ TEST(SoilDepthCheck, ProfileExactlyAtTipPlusTwoDiametersIsAccepted) {
 TEST(SegmentLimit, MoreThan500IncrementsStopAfterTheInputEcho) {
   ProjectText p;
   p.Set(7, "0 0.1 1 0 4 0");
-  TextRun run(p);
+  TextRun run(p.Text());
   EXPECT_EQ(run.result.status, 1);
   EXPECT_TRUE(run.ReportHas(" YOUR NUMBERS OF SEGMENT  600 IS LARGER THAN"));
   EXPECT_TRUE(run.ConsoleHas(" YOUR NUMBERS OF SEGMENT  600 IS LARGER THAN"));
@@ -114,19 +93,19 @@ TEST(SegmentLimit, MoreThan500IncrementsStopAfterTheInputEcho) {
 
   ProjectText five;  // 50 ft by 0.1 ft: exactly 500 increments
   five.Set(5, "0 0 24 0 29000000 40 0").Set(7, "0 0.1 1 0 4 0").Set(9, "50 0").Set(12, "50 1 0.8 60 35 20 ");
-  EXPECT_EQ(TextRun(five).result.status, 0);
+  EXPECT_EQ(TextRun(five.Text()).result.status, 0);
 }
 
 TEST(SegmentLimit, IncrementLongerThanTheSoilBelowTheTipStops) {
   ProjectText p;
   p.Set(5, "0 0 24 0 29000000 60 0").Set(7, "0 10 1 0 4 0").Set(9, "64 0").Set(12, "64 1 0.8 60 35 20 ");
-  TextRun run(p);
+  TextRun run(p.Text());
   EXPECT_EQ(run.result.status, 1);
   EXPECT_NE(run.result.message.find("INCREMENT OF PILE LENGTH IS TOO LONG"), std::string::npos);
 }
 
 TEST(ReportHeader, BannerFileBlockAndTimestamp) {
-  TextRun run{ProjectText()};
+  TextRun run{ProjectText().Text()};
   ASSERT_EQ(run.result.status, 0) << run.result.message;
   const std::vector<std::string> head(run.report.begin(), run.report.begin() + 21);
   const std::vector<std::string> expected = {

@@ -1,0 +1,94 @@
+// Capacity-versus-penetration tables of the report and capacity rows of the plot data.
+#include "engine/io/capacity_report.h"
+
+#include <string>
+
+namespace korva::io {
+namespace {
+
+struct TableTitle {
+  const char* text;
+  int indent;
+};
+
+TableTitle TitleOf(DesignMethod method) {
+  switch (method) {
+    case DesignMethod::kUserSpecified: return {"* GENERAL METHOD *", 29};
+    case DesignMethod::kFhwa: return {"*  FED. HWY. METHOD  *", 28};
+    case DesignMethod::kUsace: return {"* ARMY CORPS METHOD  *", 28};
+    case DesignMethod::kRevisedLambda: return {"*  LAMBDA 2 METHOD   *", 28};
+    case DesignMethod::kApi: return {"*  API RP-2A (1994)  *", 28};
+    case DesignMethod::kNgi: return {"*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *", 10};
+    case DesignMethod::kIcpMtd: return {"*  IMPERIAL COLLEGE (MTD) METHOD  *", 20};
+    case DesignMethod::kFugro: return {"*    FUGRO 2004 (FUGRO) METHOD    *", 20};
+    case DesignMethod::kUwa: return {"*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13};
+  }
+  return {"", 0};
+}
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+}  // namespace
+
+void WriteCapacityHeading(OutputFile& report, DesignMethod method, bool tension, const UnitLabels& labels) {
+  const TableTitle title = TitleOf(method);
+  const std::string text = title.text;
+  const std::string rule(text.size(), '*');
+  report.Empty(3);
+  report.Write(Blanks(title.indent) + rule);
+  report.Write(Blanks(title.indent) + text);
+  report.Write(Blanks(title.indent) + rule);
+  report.Empty();
+  if (tension) {
+    report.Write(Blanks(10) + "   PILE       TOTAL SKIN       SELF      ULTIMATE");
+    report.Write(Blanks(10) + "PENETRATION   FRICTION        WEIGHT     CAPACITY");
+  } else {
+    report.Write(Blanks(10) + "   PILE       TOTAL SKIN       END       ULTIMATE");
+    report.Write(Blanks(10) + "PENETRATION   FRICTION       BEARING     CAPACITY");
+  }
+  report.Write(Blanks(14) + labels.lengthUnit + Blanks(10) + labels.forceUnit + Blanks(11) + labels.forceUnit +
+               Blanks(10) + labels.forceUnit);
+}
+
+void WriteCapacityRow(OutputFile& report, const CapacityRow& row) {
+  report.Write(Line()
+                   .X(11)
+                   .F(row.penetration, 7, 2)
+                   .X(6)
+                   .F(row.skinFriction, 8, 1)
+                   .X(6)
+                   .F(row.tip, 8, 1)
+                   .T(row.plugControls ? "*" : " ")
+                   .X(3)
+                   .F(row.total, 9, 1));
+}
+
+void WritePlotCapacityRow(OutputFile& plot, const CapacityRow& row) {
+  plot.Write(Line()
+                 .X(2)
+                 .F(row.penetration, 7, 2)
+                 .X(2)
+                 .F(row.skinFriction, 8, 1)
+                 .X(2)
+                 .F(row.tip, 8, 1)
+                 .X(2)
+                 .F(row.total, 9, 1)
+                 .X(2)
+                 .F(row.unitFriction, 9, 3));
+}
+
+void WriteCapacityNotes(OutputFile& report, bool tension) {
+  report.Empty(2);
+  report.Write(Blanks(12) + "NOTES:");
+  report.Write(Blanks(12) + "- AN ASTERISK IS PLACED IN THE END-BEARING COLUMN");
+  report.Write(Blanks(12) + "  IF THE TIP RESISTANCE IS CONTROLLED BY THE FRICTION");
+  report.Write(Blanks(12) + "  OF SOIL PLUG INSIDE AN OPEN-ENDED PIPE PILE.");
+  report.Empty();
+  if (!tension) return;
+  report.Empty();
+  report.Write(Blanks(12) + "- A NEGATIVE SELF-WEIGHT VALUE IS DUE TO THE");
+  report.Write(Blanks(12) + "  BOUYANCY EFFECT.");
+  report.Empty();
+}
+
+}  // namespace korva::io

@@ -1,0 +1,67 @@
+// Results of one design method along the pile, and the rules all methods share.
+#include "engine/methods/unit_transfer.h"
+
+#include <algorithm>
+
+namespace korva {
+
+int FileCode(DesignMethod method) {
+  switch (method) {
+    case DesignMethod::kFhwa: return 1;
+    case DesignMethod::kUsace: return 2;
+    case DesignMethod::kRevisedLambda: return 3;
+    case DesignMethod::kApi: return 4;
+    case DesignMethod::kUserSpecified: return 5;
+    case DesignMethod::kNgi: return 6;
+    case DesignMethod::kIcpMtd: return 7;
+    case DesignMethod::kFugro: return 8;
+    case DesignMethod::kUwa: return 9;
+  }
+  return 0;
+}
+
+double Perimeter(const AnalysisInput& input) { return kMethodPi * input.outerDiameterInLengthUnits(); }
+
+double UnitFrictionAtDepth(const MethodInputs& in, const UnitTransferResult& result, double depth) {
+  if (depth < in.input.zeroFrictionLength - kDepthTolerance) return 0.0;
+  const int n = in.profile.segmentCount();
+  int k = 0;
+  while (k < n - 1 && depth - in.profile.increments[k].bottomDepth > kDepthTolerance) ++k;
+  const Increment& seg = in.profile.increments[k];
+  const double span = seg.bottomDepth - seg.topDepth;
+  const StressPair& f = result.outer[k];
+  if (span <= 0.0) return f.top;
+  return f.top + (f.bottom - f.top) * (depth - seg.topDepth) / span;
+}
+
+void AccumulateSkinFriction(const MethodInputs& in, UnitTransferResult& result, const double* limits) {
+  const AnalysisInput& input = in.input;
+  const int nodeCount = in.nodes.nodeCount;
+  const double p = Perimeter(input);
+  const double dz = input.incrementLength;
+  const double tension = input.tension() ? input.tensionReductionFactor : 1.0;
+
+  for (int j = 0; j < nodeCount; ++j) {
+    // The node at the ground line takes the top value of the first increment.
+    const double f = j == 0 ? (input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top)
+                            : UnitFrictionAtDepth(in, result, in.nodes.nodeDepth[j]);
+    result.unitFriction[j] = f * tension;
+    result.frictionLimit[j] = limits ? limits[j] : in.profile.increments[j].maxUnitFriction;
+    result.limitedUnitFriction[j] = std::min(result.unitFriction[j], result.frictionLimit[j]);
+  }
+
+  result.stepIncrement[0] = 0.0;
+  result.skinFriction[0] = 0.0;
+  result.factoredSkinFriction[0] = 0.0;
+  for (int j = 1; j < nodeCount; ++j) {
+    double dq = 0.5 * (result.unitFriction[j - 1] + result.unitFriction[j]) * p * dz;
+    const double cap = 0.5 * (result.frictionLimit[j - 1] + result.frictionLimit[j]) * p * dz;
+    if (dq - cap > kDepthTolerance) dq = cap;
+    result.stepIncrement[j] = dq;
+    result.skinFriction[j] = result.skinFriction[j - 1] + dq;
+    result.factoredSkinFriction[j] =
+        result.factoredSkinFriction[j - 1] + dq * in.profile.increments[j].frictionReductionFactor;
+  }
+}
+
+}  // namespace korva
