@@ -1,4 +1,5 @@
-// Benchmarks of whole analyses and of the profile build, on the bundled examples.
+// Benchmarks of whole analyses, report and plot data file included: the bundled examples,
+// a typical onshore project and the largest project the engine accepts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,30 +8,41 @@
 
 namespace {
 
-const std::filesystem::path kExamples = std::filesystem::path(KORVA_SOURCE_DIR) / "examples";
+const std::filesystem::path kSource = KORVA_SOURCE_DIR;
 
-void RunExample(benchmark::State& state, const char* project) {
+void RunProject(benchmark::State& state, const std::filesystem::path& project) {
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "korva_bench";
   std::filesystem::create_directories(out);
   korva::io::RunNamesFile names;
   names.versionTag = "2015.7.1    ";
-  names.inputDataPath = kExamples / project;
+  names.inputDataPath = project;
   names.reportPath = out / "bench.kv7o";
   names.plotDataPath = out / "bench.kv7p";
-  names.cptDataPath = std::filesystem::path(names.inputDataPath).replace_extension(".cpt");
+  names.cptDataPath = std::filesystem::path(project).replace_extension(".cpt");
   const korva::Clock clock = [] { return korva::io::LocalTime{2026, 12, 12, 9, 0, 0}; };
   for (auto _ : state) {
     korva::RunResult result = korva::RunAnalysis({names, clock, {}});
+    if (result.status != 0) state.SkipWithError(result.message.c_str());
     benchmark::DoNotOptimize(result.status);
   }
 }
 
-void BM_ClayOverSandPipe(benchmark::State& state) {
-  RunExample(state, "clay-over-sand-pipe/clay_over_sand.kv7d");
-}
-void BM_OffshorePipeSi(benchmark::State& state) { RunExample(state, "offshore-pipe-si/offshore_pipe.kv7d"); }
-void BM_HPile(benchmark::State& state) { RunExample(state, "h-pile/h_pile.kv7d"); }
+/// One 100 ft pipe pile, 1 ft increments, four onshore methods.
+void BM_TypicalProject(benchmark::State& state) { RunProject(state, kSource / "bench/data/typical.kv7d"); }
 
+/// 40 layers, 500 increments, all nine methods, 1000 CPT rows, 100 extra t-z depths.
+void BM_LargestProject(benchmark::State& state) { RunProject(state, kSource / "bench/data/largest.kv7d"); }
+
+void BM_ClayOverSandPipe(benchmark::State& state) {
+  RunProject(state, kSource / "examples/clay-over-sand-pipe/clay_over_sand.kv7d");
+}
+void BM_OffshorePipeSi(benchmark::State& state) {
+  RunProject(state, kSource / "examples/offshore-pipe-si/offshore_pipe.kv7d");
+}
+void BM_HPile(benchmark::State& state) { RunProject(state, kSource / "examples/h-pile/h_pile.kv7d"); }
+
+BENCHMARK(BM_TypicalProject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClayOverSandPipe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffshorePipeSi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HPile)->Unit(benchmark::kMicrosecond);

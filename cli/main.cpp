@@ -25,12 +25,25 @@ int main(int argc, char** argv) {
   run->add_option("--names", names, "Run-names file: version, input, report, plot and CPT paths, one per line");
   run->add_flag("-v,--verbose", options.verbose, "Show the engine's console lines");
 
+  std::string convertIn;
+  std::string convertOut;
+  std::string units;
+  CLI::App* convert = app.add_subcommand(
+      "convert",
+      "Bring a project to the current format: reads IN (.kv7d current, .kv6d 2014, any other\n"
+      "extension the oldest format), optionally switches its units, and writes OUT with its\n"
+      "CPT data file. Exit code 0: written; 2: the project could not be read or written.");
+  convert->add_option("in", convertIn, "Project file to read")->required();
+  convert->add_option("out", convertOut, "Project file to write (.kv7d)")->required();
+  convert->add_option("--units", units, "Unit system of the written project: english or si");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : korva::cli::kExitUsage;
   }
+  if (convert->parsed()) return korva::cli::ConvertCommand(convertIn, convertOut, units, std::cerr);
   if (project.empty() == names.empty()) {
     std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
     return korva::cli::kExitUsage;

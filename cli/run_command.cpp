@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "app/project/project_file.h"
 #include "engine/io/fortran_format.h"
 #include "engine/io/run_names.h"
 
@@ -72,6 +73,25 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   out << "Report: " << names.reportPath.string() << '\n';
   out << "Plot data: " << names.plotDataPath.string() << '\n';
   return result.status == 0 ? kExitCompleted : kExitStopped;
+}
+
+int ConvertCommand(const std::filesystem::path& in, const std::filesystem::path& out, const std::string& units,
+                   std::ostream& err) {
+  int unitSystem = 0;
+  if (units == "english") {
+    unitSystem = 1;
+  } else if (units == "si") {
+    unitSystem = 2;
+  } else if (!units.empty()) {
+    err << "korva convert: --units must be english or si\n";
+    return kExitUsage;
+  }
+  std::string message;
+  if (!app::ConvertProjectFile(in, out, unitSystem, message)) {
+    err << "korva convert: " << message << '\n';
+    return kExitUsage;
+  }
+  return kExitCompleted;
 }
 
 }  // namespace korva::cli

@@ -35,6 +35,12 @@ struct RunOptions {
 /// Returns 0 when the analysis completed, 1 when it stopped, 2 for file errors.
 int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
+/// Converts a project of any of the three formats (by extension) to the current format,
+/// optionally switching its unit system (`units` "english", "si" or empty to keep it),
+/// with its CPT companion file. Returns 0, or 2 with a message on `err`.
+int ConvertCommand(const std::filesystem::path& in, const std::filesystem::path& out, const std::string& units,
+                   std::ostream& err);
+
 /// Returns the summary line of one method in the run's units.
 std::string SummaryLine(const MethodSummary& method, int unitSystem, bool tension);
 

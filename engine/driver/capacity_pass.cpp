@@ -5,8 +5,10 @@
 #include "engine/driver/run_context.h"
 #include "engine/io/capacity_report.h"
 #include "engine/io/fortran_format.h"
+#include "engine/io/load_transfer_report.h"
 #include "engine/methods/fhwa.h"
 #include "engine/methods/onshore_methods.h"
+#include "engine/methods/user_specified.h"
 
 namespace korva {
 namespace {
@@ -37,20 +39,30 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
   MethodRun& run = ctx.method(method);
   run = MethodRun{};
   const MethodInputs in = InputsOf(ctx);
-  switch (method) {
-    case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
-    case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
-    case DesignMethod::kRevisedLambda: RevisedLambdaUnitTransfer(in, run.transfer); break;
-    case DesignMethod::kApi: ApiUnitTransfer(in, run.transfer); break;
-    case DesignMethod::kNgi:
-    case DesignMethod::kIcpMtd:
-    case DesignMethod::kFugro:
-    case DesignMethod::kUwa:
-    case DesignMethod::kUserSpecified:
-      break;
+  if (method == DesignMethod::kUserSpecified) {
+    // The engineer's unit values give skin and tip directly; only in tension does the
+    // tip become the self weight.
+    UserUnitTransfer(in, run.transfer, run.tipResistance);
+    if (ctx.input.tension()) {
+      ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
+      ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
+    }
+  } else {
+    switch (method) {
+      case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
+      case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
+      case DesignMethod::kRevisedLambda: RevisedLambdaUnitTransfer(in, run.transfer); break;
+      case DesignMethod::kApi: ApiUnitTransfer(in, run.transfer); break;
+      case DesignMethod::kNgi:
+      case DesignMethod::kIcpMtd:
+      case DesignMethod::kFugro:
+      case DesignMethod::kUwa:
+      case DesignMethod::kUserSpecified:
+        break;
+    }
+    ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
+    ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
   }
-  ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
-  ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
   run.computed = true;
 
   const bool userSpecified = method == DesignMethod::kUserSpecified;
@@ -63,14 +75,22 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
   }
 }
 
+// Indices of the printed nodes: every `printEvery`-th from the ground line, and the full
+// embedded length.
+Bounded<int, kMaxPileNodes> PrintedNodes(int nodeCount, int printEvery) {
+  Bounded<int, kMaxPileNodes> nodes;
+  for (int j = 0; j < nodeCount; j += printEvery) nodes.push(j);
+  if (!nodes.empty() && nodes.back() < nodeCount - 1) nodes.push(nodeCount - 1);
+  return nodes;
+}
+
 // Writes the report table and the plot rows of a selected method; adds its summary.
 void WriteMethod(RunContext& ctx, DesignMethod method) {
   if (!Selected(ctx.input, method)) return;
   const MethodRun& run = ctx.method(method);
   io::WriteCapacityHeading(ctx.report, method, ctx.input.tension(), ctx.labels);
   const int nodeCount = ctx.nodes.nodeCount;
-  const int every = ctx.input.printEvery;
-  const auto writeNode = [&](int j) {
+  for (int j : PrintedNodes(nodeCount, ctx.input.printEvery)) {
     io::CapacityRow row;
     row.penetration = ctx.nodes.nodeDepth[j];
     row.skinFriction = run.skinFriction[j];
@@ -80,17 +100,59 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
     row.plugControls = method != DesignMethod::kUserSpecified && run.tipResistance.plugFlag[j] == 2;
     io::WriteCapacityRow(ctx.report, row);
     io::WritePlotCapacityRow(ctx.plot, row);
-  };
-  int last = 0;
-  for (int j = 0; j < nodeCount; j += every) {
-    writeNode(j);
-    last = j;
   }
-  if (last < nodeCount - 1) writeNode(nodeCount - 1);
 
   const int tipNode = nodeCount - 1;
   ctx.result.methods.push_back({FileCode(method), SummaryName(method), ctx.nodes.nodeDepth[tipNode],
                                 run.skinFriction[tipNode], run.tip[tipNode], run.total[tipNode]});
+}
+
+DesignMethod MethodOfFileCode(int code) {
+  switch (code) {
+    case 1: return DesignMethod::kFhwa;
+    case 2: return DesignMethod::kUsace;
+    case 3: return DesignMethod::kRevisedLambda;
+    case 5: return DesignMethod::kUserSpecified;
+    case 6: return DesignMethod::kNgi;
+    case 7: return DesignMethod::kIcpMtd;
+    case 8: return DesignMethod::kFugro;
+    case 9: return DesignMethod::kUwa;
+    default: return DesignMethod::kApi;
+  }
+}
+
+// Hands the printed rows of the load-settlement method to the load-transfer stage: its
+// skin friction (each step scaled by the friction factor when the engineer asked for
+// reduced values) and its tip before or after the bearing factor likewise.
+void HandOff(RunContext& ctx) {
+  const MethodRun& run = ctx.method(MethodOfFileCode(ctx.input.loadTransferMethod));
+  const bool reduced = ctx.input.tzFactorMode == 1;
+  CapacityHandOff& handOff = ctx.handOff;
+  handOff.rows = 0;
+  for (int j : PrintedNodes(ctx.nodes.nodeCount, ctx.input.printEvery)) {
+    handOff.penetration[handOff.rows] = ctx.nodes.nodeDepth[j];
+    handOff.skinFriction[handOff.rows] = reduced ? run.transfer.factoredSkinFriction[j] : run.transfer.skinFriction[j];
+    handOff.tip[handOff.rows] = reduced ? run.tip[j] : run.tipResistance.tip[j];
+    ++handOff.rows;
+  }
+}
+
+// The load-transfer stage: curves, load settlement and the verification curves.
+void RunLoadTransfer(RunContext& ctx) {
+  HandOff(ctx);
+  const int tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
+  BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.handOff, tipSoilType, ctx.curves);
+  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves, ctx.labels);
+  SolveLoadSettlement(ctx.input, ctx.curves, ctx.printedRowCount, ctx.settlement);
+  io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement, ctx.labels);
+
+  const auto& depths = ctx.input.extraTzDepths;
+  if (ctx.input.printExtraTz != 1 || depths.empty()) return;
+  const int count = static_cast<int>(depths.size());
+  for (int i = 0; i < count; ++i) {
+    ctx.extraCurves[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.handOff, depths[i]);
+  }
+  io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves.data(), count, ctx.labels);
 }
 
 bool HasUserSpecifiedValues(const SegmentProfile& profile) {
@@ -152,6 +214,7 @@ void RunCapacityPass(RunContext& ctx, int pass) {
     WriteMethod(ctx, m);
   }
   io::WriteCapacityNotes(ctx.report, input.tension());
+  RunLoadTransfer(ctx);
 }
 
 }  // namespace korva

@@ -4,6 +4,8 @@
 #include "engine/driver/run_analysis.h"
 #include "engine/io/output_file.h"
 #include "engine/io/report_writer.h"
+#include "engine/loadtransfer/load_transfer.h"
+#include "engine/loadtransfer/solver.h"
 #include "engine/methods/end_bearing.h"
 #include "engine/methods/tip_resistance.h"
 #include "engine/methods/unit_transfer.h"
@@ -44,6 +46,12 @@ struct RunContext {
   std::array<MethodRun, kMethodCount> methods;
   UsaceClassStresses usaceClassStresses;
   bool userMethodComputed = false;
+
+  /// Load-transfer stage of the method chosen for load settlement.
+  CapacityHandOff handOff;
+  LoadTransferCurves curves;
+  LoadSettlementResult settlement;
+  std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
 
   MethodRun& method(DesignMethod m) { return methods[static_cast<int>(m) - 1]; }
 

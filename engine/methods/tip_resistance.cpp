@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/methods/api_tables.h"
+#include "engine/methods/cone_resistance.h"
 
 namespace korva {
 namespace {
@@ -127,9 +128,14 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
   // 1. Bearing on the wall annulus at every increment end.
   std::array<double, kMaxEnds> annulus{};
   const double annulusArea = kQuarterPi * (input.outerDiameter * input.outerDiameter - ide * ide) / areaScale;
-  (void)UsesConeResistanceAtAnnulus(method);
+  // The CPT-based methods bear on the wall annulus of an open pile with the cone
+  // resistance itself: the top of an increment takes its own qc, the bottom that of the
+  // increment below (the one starting at the next node).
+  const bool coneAtAnnulus = UsesConeResistanceAtAnnulus(method) && ide > sp(1.0e-4f);
+  const double pa = BearingAtmosphericPressure(english);
   for (int k = 0; k < n; ++k) {
-    const StressPair& q = transfer.unitEndBearing[k];
+    StressPair q = transfer.unitEndBearing[k];
+    if (coneAtAnnulus) q = {ConeResistanceAtDepth(in, k, pa), ConeResistanceAtDepth(in, std::min(k + 1, n - 1), pa)};
     const double area = tipAreaGiven ? input.noncircularTipArea : annulusArea;
     annulus[2 * k] = q.top * area;
     annulus[2 * k + 1] = q.bottom * area;

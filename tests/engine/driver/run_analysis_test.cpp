@@ -14,6 +14,7 @@
 
 #include "engine/driver/capacity_pass.h"
 #include "tests/engine/golden.h"
+#include "tests/engine/plot_reader.h"
 #include "tests/engine/project_text.h"
 
 namespace korva {
@@ -31,6 +32,7 @@ const std::filesystem::path kGolden = test::SourceDir() / "tests" / "data";
 struct GoldenCase {
   const char* name;
   const char* project;
+  bool extraDepths;
 };
 
 class ExampleGolden : public testing::TestWithParam<GoldenCase> {};
@@ -44,12 +46,14 @@ TEST_P(ExampleGolden, ReportAndPlotDataMatch) {
   const std::string stem = project.stem().string();
   test::ExpectMatchesGolden(out.path() / (stem + ".kv7o"), kGolden / c.name / (stem + ".kv7o"));
   test::ExpectMatchesGolden(out.path() / (stem + ".kv7p"), kGolden / c.name / (stem + ".kv7p"));
+  // The desktop program's reader consumes the plot data exactly to its end.
+  EXPECT_EQ(test::ReadPlotData(out.path() / (stem + ".kv7p"), c.extraDepths).error, "");
 }
 
 const GoldenCase kGoldenCases[] = {
-    {"clay-over-sand-pipe", "clay-over-sand-pipe/clay_over_sand.kv7d"},
-    {"offshore-pipe-si", "offshore-pipe-si/offshore_pipe.kv7d"},
-    {"h-pile", "h-pile/h_pile.kv7d"},
+    {"clay-over-sand-pipe", "clay-over-sand-pipe/clay_over_sand.kv7d", false},
+    {"offshore-pipe-si", "offshore-pipe-si/offshore_pipe.kv7d", true},
+    {"h-pile", "h-pile/h_pile.kv7d", false},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleGolden, testing::ValuesIn(kGoldenCases),
                          [](const testing::TestParamInfo<GoldenCase>& info) {

@@ -1,0 +1,249 @@
+// The result plots of an analysis and their loading from the engine's plot data file.
+#include "app/plot/result_plots.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/controls/number_text.h"
+#include "app/controls/unit_templates.h"
+#include "app/controls/word_reader.h"
+#include "app/project/project_tables.h"
+
+namespace korva::app {
+
+namespace {
+
+constexpr int kLoadDistributionCurves = 9;  // one per assumed tip movement
+constexpr int kCurvePoints = 10;            // t-z, Q-w and load-settlement curves
+
+void Setup(TGraphPlot& plot, std::string caption, std::string xCaption, std::string xUnits, std::string yCaption,
+           std::string yUnits) {
+  plot.Caption = std::move(caption);
+  plot.XCaption = std::move(xCaption);
+  plot.XUnits = std::move(xUnits);
+  plot.YCaption = std::move(yCaption);
+  plot.YUnits = std::move(yUnits);
+  plot.Markers = 1;
+  plot.ShowLegend = true;
+  plot.ShowLayers = false;
+}
+
+[[noreturn]] void Fail(const std::string& cause) { throw EInOutError(cause); }
+
+int CheckedCount(int value, int maximum, const char* what) {
+  if (value < 0 || value > maximum) {
+    Fail("The plot data file lists " + std::to_string(value) + " " + what + "; 0 to " + std::to_string(maximum) +
+         " can be shown.");
+  }
+  return value;
+}
+
+// Reads a block of t-z curves: per curve its number and point count (not used), its depth
+// and ten pairs of load transfer t (Y) and movement z (X).
+void ReadTzCurves(TWordReader& in, TGraphPlot& plot, int count, int units) {
+  plot.SetLineCount(0);
+  plot.SetLineCount(count);
+  plot.SetPointCount(kCurvePoints);
+  for (int i = 0; i < count; ++i) {
+    in.readInteger();
+    in.readInteger();
+    const double depth = in.readFloat();
+    TLine& line = plot.line(i);
+    for (TFloatPoint& point : line.Points) {
+      point.Y = in.readFloat();
+      point.X = in.readFloat();
+    }
+    line.Name = FormatGeneral(depth) + (units == kEnglishUnits ? " ft" : " m");
+  }
+}
+
+// Returns the next integer, or nothing when the file has no word left.
+std::optional<int> ReadOptionalInteger(TWordReader& in) {
+  std::string word;
+  try {
+    word = in.readWord();
+  } catch (const EInOutError&) {
+    return std::nullopt;
+  }
+  const std::optional<double> value = ParseDecimal(word);
+  if (!value || *value != std::trunc(*value) || std::abs(*value) > 2147483647.0) {
+    Fail("The count of extra t-z curves \"" + word + "\" is not a whole number.");
+  }
+  return static_cast<int>(*value);
+}
+
+}  // namespace
+
+TResultPlots::TResultPlots() {
+  Setup(pltUSkin, "Unit Skin Friction vs Depth", "Unit Skin Friction", "F1/L2^2", "Depth", "L2");
+  Setup(pltSkin, "Accumulated Skin Friction vs Depth", "Accumulated Skin Friction ", "F1", "Depth ", "L2");
+  Setup(pltTip, "Tip Resistance vs Depth", "Tip Resistance ", "F1", "Depth ", "L2");
+  Setup(pltTotal, "Total Capacity vs Depth", "Total Capacity ", "F1", "Depth ", "L2");
+  Setup(pltLoad, "Load Distribution", "Total Capacity ", "F1", "Depth ", "L2");
+  Setup(pltCombine, "Combine Plot", "Axial Capacity", "F1", "Depth", "L2");
+  Setup(pltAxial, "Axial Load vs Settlement", "Axial Load ", "F1", "", "");
+  Setup(pltTZcurves, "Internally-Generated t-z Curves", "Displacement, z", "L", "Unit Load Transfer, t", "F/L^2");
+  Setup(PltExtraTZ, "Extra t-z curves at User Specified Depths", "Displacement, z", "L", "Unit Load Transfer, t",
+        "F/L^2");
+  Setup(PltQw, "Internally-Generated Q-w Curve", "Tip Resistance, Q", "F1", "Tip Movement,w", "L1");
+}
+
+std::vector<TGraphPlot*> TResultPlots::all() {
+  return {&pltUSkin, &pltSkin,     &pltTip,     &pltTotal, &pltLoad,
+          &pltCombine, &pltAxial, &pltTZcurves, &PltExtraTZ, &PltQw};
+}
+
+void AddLayersGraphPlot(TGraphPlot& plot, const TGridTable& layers) {
+  bool hasPoint = false;
+  for (int i = 0; i < plot.lineCount(); ++i) hasPoint = hasPoint || plot.line(i).pointCount() > 0;
+  if (!hasPoint) return;
+  plot.SetLayerCount(0);
+  plot.SetLayerCount(layers.rowCount());
+  plot.SetLayerPointCount(1);
+  for (int i = 0; i < layers.rowCount(); ++i) {
+    TLine& band = plot.layer(i);
+    TFloatPoint& point = band.point(0);
+    band.Name = "LAYER " + std::to_string(i + 1);
+    const int soil = layers.column(layer_column::kSoilType).getInteger(i);
+    if (soil == kSoilSand) {
+      band.Name = " SAND ";
+      point.X = 7.0;  // dotted fill
+    } else if (soil == kSoilClay) {
+      band.Name = " CLAY ";
+      point.X = 1.0;  // diagonal-line fill
+    }
+    point.Y = layers.column(layer_column::kBottomDepth).getFloat(i);
+  }
+}
+
+bool LoadPlotData(TResultPlots& plots, TProgramData& project, const std::filesystem::path& path,
+                  std::string* cause) {
+  plots.ResultsLoaded = false;
+  try {
+    TWordReader in(path);
+    const bool tension = project.LoadingType == 1;
+
+    const int methods = in.readInteger();
+    if (methods != project.SelectedMethodCount()) {
+      Fail("The plot data file holds " + std::to_string(methods) + " capacity methods, the project selects " +
+           std::to_string(project.SelectedMethodCount()) + ".");
+    }
+    plots.pltSkin.SetLineCount(methods);
+    for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) plot->SetLineCount(methods);
+    plots.pltAxial.SetLineCount(1);
+    plots.pltLoad.SetLineCount(kLoadDistributionCurves);
+    plots.PltQw.SetLineCount(1);
+    plots.pltCombine.SetLineCount(3);
+    // Compression settlements grow downward from the axis; uplift grows upward.
+    plots.pltAxial.XOnTop = !tension;
+    plots.PltQw.XOnTop = !tension;
+
+    const int depthPoints = CheckedCount(in.readInteger(), kMaxPlotDepthPoints, "depth points");
+    for (TGraphPlot* plot : {&plots.pltSkin, &plots.pltUSkin, &plots.pltTip, &plots.pltTotal, &plots.pltLoad,
+                             &plots.pltCombine}) {
+      plot->SetPointCount(depthPoints);
+    }
+    plots.pltAxial.SetPointCount(kCurvePoints);
+    plots.PltQw.SetPointCount(kCurvePoints);
+    project.PlotDepthCount = depthPoints;
+
+    const int units = in.readInteger() == kSiUnits ? kSiUnits : kEnglishUnits;
+    for (TGraphPlot* plot : {&plots.pltSkin, &plots.pltUSkin, &plots.pltTip, &plots.pltTotal, &plots.pltAxial,
+                             &plots.PltQw, &plots.pltLoad, &plots.pltCombine, &plots.pltTZcurves}) {
+      plot->SetUnits(units);
+    }
+    const bool english = units == kEnglishUnits;
+    plots.PltQw.YCaption = english ? "Settlement, in." : "Settlement, m";
+    plots.pltAxial.YCaption = tension ? (english ? "Uplift, in." : "Uplift, m") : plots.PltQw.YCaption;
+    // The titles carry the unit themselves.
+    plots.pltAxial.YUnits.clear();
+    plots.PltQw.YUnits.clear();
+
+    const int controllingCode = in.readInteger();
+    int controlling = -1;
+    int curve = 0;
+    for (int code : kMethodCurveOrder) {
+      if (!project.MethodSelected(code)) continue;
+      if (code == controllingCode) controlling = curve;
+      plots.pltSkin.line(curve).Name = MethodShortName(code);
+      ++curve;
+    }
+    if (controlling < 0) {
+      Fail("The controlling method " + std::to_string(controllingCode) + " of the plot data file is not selected.");
+    }
+    plots.ControllingIndex = controlling;
+    plots.pltAxial.line(0).Name = MethodShortName(controllingCode);
+    for (int i = 0; i < methods; ++i) {
+      const std::string name = plots.pltSkin.line(i).DisplayName();
+      for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) plot->line(i).Name = name;
+    }
+    plots.pltCombine.line(0).Name = "Skin Friction";
+    plots.pltCombine.line(1).Name = tension ? "Self Weight" : "Tip Resistance";
+    plots.pltCombine.line(2).Name = "Total Capacity";
+
+    for (int i = 0; i < methods; ++i) {
+      for (int j = 0; j < depthPoints; ++j) {
+        const double depth = in.readFloat();
+        const double skin = in.readFloat();
+        const double tip = in.readFloat();
+        const double total = in.readFloat();
+        const double unitSkin = in.readFloat();
+        plots.pltSkin.point(i, j) = {skin, depth};
+        plots.pltTip.point(i, j) = {tip, depth};
+        plots.pltTotal.point(i, j) = {total, depth};
+        plots.pltUSkin.point(i, j) = {unitSkin, depth};
+        if (i != controlling) continue;
+        const auto k = static_cast<std::size_t>(j);
+        project.ResultDepths[k] = depth;
+        project.ResultSkinFriction[k] = unitSkin;
+        project.ResultTipResistance[k] = tip;
+      }
+    }
+    plots.pltCombine.line(0).Points = plots.pltSkin.line(controlling).Points;
+    plots.pltCombine.line(1).Points = plots.pltTip.line(controlling).Points;
+    plots.pltCombine.line(2).Points = plots.pltTotal.line(controlling).Points;
+
+    ReadTzCurves(in, plots.pltTZcurves, CheckedCount(in.readInteger(), kMaxTzCurves, "t-z curves"), units);
+
+    for (int i = 0; i < kLoadDistributionCurves; ++i) {
+      for (int j = 0; j < depthPoints; ++j) {
+        TFloatPoint& point = plots.pltLoad.point(i, j);
+        point.Y = in.readFloat();
+        point.X = in.readFloat();
+        in.readFloat();  // the segment's movement is not plotted
+      }
+    }
+
+    plots.pltAxial.point(0, 0) = {};
+    plots.PltQw.point(0, 0) = {};
+    for (int j = 1; j < kCurvePoints; ++j) {
+      TFloatPoint& axial = plots.pltAxial.point(0, j);
+      TFloatPoint& tip = plots.PltQw.point(0, j);
+      axial.X = in.readFloat();
+      axial.Y = in.readFloat();
+      tip.X = in.readFloat();
+      tip.Y = in.readFloat();
+    }
+
+    // The engine writes the extra curves only when some requested depth lies in the soil.
+    if (project.PrintExtraTZ == 1) {
+      if (const std::optional<int> count = ReadOptionalInteger(in)) {
+        ReadTzCurves(in, plots.PltExtraTZ, CheckedCount(*count, kMaxExtraTzCurves, "extra t-z curves"), units);
+      }
+    }
+
+    for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltSkin, &plots.pltTip, &plots.pltTotal, &plots.pltLoad,
+                             &plots.pltCombine}) {
+      AddLayersGraphPlot(*plot, project.Tables().D);
+    }
+    for (TGraphPlot* plot : plots.all()) plot->SetUnits(units);
+    project.Tables().MotionInput.SetUnits(units);
+  } catch (const std::exception& error) {
+    if (cause != nullptr) *cause = error.what();
+    return false;
+  }
+  plots.ResultsLoaded = true;
+  return true;
+}
+
+}  // namespace korva::app

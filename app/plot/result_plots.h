@@ -1,0 +1,66 @@
+// The result plots of an analysis and their loading from the engine's plot data file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/controls/grid_table.h"
+#include "app/plot/graph_plot.h"
+#include "app/project/program_data.h"
+
+namespace korva::app {
+
+/// Message of a plot data file that cannot be read after a run.
+inline constexpr const char* kPlotDataErrorMessage = "An error occured in running the main program.";
+
+/// Largest counts a plot data file may hold: depth points per method, internally generated
+/// t-z curves and extra t-z curves.
+inline constexpr int kMaxPlotDepthPoints = kMaxResultPoints;
+inline constexpr int kMaxTzCurves = 150;
+inline constexpr int kMaxExtraTzCurves = 100;
+
+/// The result plots of the main window with their captions, axis titles and unit templates.
+class TResultPlots {
+public:
+  TResultPlots();
+  TResultPlots(const TResultPlots&) = delete;
+  TResultPlots& operator=(const TResultPlots&) = delete;
+
+  /// Returns every result plot.
+  std::vector<TGraphPlot*> all();
+
+  TGraphPlot pltUSkin;
+  TGraphPlot pltSkin;
+  TGraphPlot pltTip;
+  TGraphPlot pltTotal;
+  TGraphPlot pltLoad;
+  TGraphPlot pltCombine;
+  TGraphPlot pltAxial;
+  TGraphPlot pltTZcurves;
+  TGraphPlot PltExtraTZ;
+  TGraphPlot PltQw;
+  /// Index of the controlling method's curve among the method curves (-1 before a load).
+  int ControllingIndex = -1;
+  /// True after a plot data file was read completely.
+  bool ResultsLoaded = false;
+};
+
+/// Replaces the plot's layer bands by the soil layers of `layers` (the table `D`): one
+/// band per layer with one point (X the fill pattern: 7 sand, 1 clay, none for silt; Y the
+/// layer's bottom depth), named " SAND ", " CLAY " or "LAYER n". Does nothing while the
+/// plot has no curve with a point.
+void AddLayersGraphPlot(TGraphPlot& plot, const TGridTable& layers);
+
+/// Reads the engine's plot data file into the result plots, names the method curves in
+/// curve order, adds the layer bands and keeps the controlling method's depths, unit skin
+/// friction and tip resistance in the project. Returns false when the file is missing,
+/// short or malformed, or holds counts the project cannot take: a method count other than
+/// the number of selected methods, a controlling method that is not selected, or more than
+/// 501 depth points, 150 t-z curves or 100 extra t-z curves. The plots then keep what was
+/// read, ResultsLoaded is false, and `cause` (when given) receives the reason; the user is
+/// shown kPlotDataErrorMessage after a run and nothing after opening a project.
+bool LoadPlotData(TResultPlots& plots, TProgramData& project, const std::filesystem::path& path,
+                  std::string* cause = nullptr);
+
+}  // namespace korva::app

@@ -1,0 +1,157 @@
+// The project model: every scalar of one pile analysis, its defaults, the switch between
+// English and SI units and the checks made before an analysis run.
+#include "app/project/program_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/controls/unit_templates.h"
+
+namespace korva::app {
+
+namespace {
+
+// Degree-to-radian factor of the taper check; the program has always used this rounded
+// value, so the admissible angle it reports is kept with it.
+constexpr double kRadiansPerDegree = 0.01745;
+
+std::string Fixed3(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  return std::string(buffer, result.ptr);
+}
+
+struct ScalarFactors {
+  double force;          // kN to lbs or back
+  double inchPerMetre;   // squared for areas in in^2 / m^2
+  double smallLength;    // mm to in or back
+  double length;         // m to ft or back
+};
+
+constexpr ScalarFactors kToEnglish{224.8089237, 39.37007874, 0.03937007874, 3.280839895};
+constexpr ScalarFactors kToSi{0.004448222, 0.0254, 25.4, 0.3048};
+
+}  // namespace
+
+std::string MethodShortName(int code) {
+  static const char* const kNames[kMethodCount] = {"FHWA", "USACE", "Lambda", "API", "User Spec.",
+                                                   "NGI",  "MTD",   "FUGRO",  "UWA"};
+  return code >= 1 && code <= kMethodCount ? kNames[code - 1] : "";
+}
+
+TProgramData::TProgramData(TProjectTables& tables) : mTables(&tables) {
+  tables.closeWindows();
+  // The fields start at their defaults; the tables may still hold the previous project in
+  // its unit system, so they are switched before they are emptied.
+  tables.setUnits(UnitSystem);
+  tables.resetRows();
+  tables.MotionInput.SetLineCount(1);
+  tables.MotionInput.SetPointCount(0);
+  tables.SetModified(false);
+}
+
+void TProgramData::SetUnits(int system) {
+  system = std::clamp(system, kEnglishUnits, kSiUnits);
+  Tables().setUnits(system);
+  if (system == UnitSystem) return;
+  const int from = UnitSystem;
+  UnitSystem = system;
+
+  const ScalarFactors& f = system == kEnglishUnits ? kToEnglish : kToSi;
+  for (double* value : {&NoncircularPerimeter, &OuterDiameter, &InnerDiameter, &EndSectionInnerDiameter}) {
+    *value *= f.smallLength;
+  }
+  for (double* value : {&NoncircularTipArea, &ConstantSectionArea}) *value *= f.inchPerMetre * f.inchPerMetre;
+  ElasticModulus *= f.force / (f.inchPerMetre * f.inchPerMetre);
+  for (double* value : {&TotalLength, &StickupLength, &EndSectionLength, &ZeroFrictionLength, &IncrementLength,
+                        &ProfileBottomDepth, &CriticalDepth}) {
+    *value *= f.length;
+  }
+
+  // The CPT window works in ksf or kPa and ft or m.
+  const double depthFactor = ConversionFactor(from, system, "L2");
+  const double qcFactor = ConversionFactor(from, system, "F1/L2^2");
+  TGraphPlot& cpt = Tables().MotionInput;
+  for (int i = 0; i < cpt.lineCount(); ++i) {
+    for (TFloatPoint& p : cpt.line(i).Points) {
+      p.X *= qcFactor;
+      p.Y *= depthFactor;
+    }
+  }
+}
+
+bool TProgramData::MethodSelected(int code) const {
+  return code >= 1 && code <= kMethodCount && CapacityMethods[static_cast<std::size_t>(code)] == 1;
+}
+
+int TProgramData::SelectedMethodCount() const {
+  int count = 0;
+  for (int code = 1; code <= kMethodCount; ++code) count += MethodSelected(code) ? 1 : 0;
+  return count;
+}
+
+void TProgramData::SetCptPoints(const std::vector<TFloatPoint>& points) {
+  TGraphPlot& cpt = Tables().MotionInput;
+  if (cpt.lineCount() == 0) cpt.SetLineCount(1);
+  cpt.line(0).Points = points;
+}
+
+std::vector<TFloatPoint> TProgramData::CptPoints() const {
+  const TGraphPlot& cpt = Tables().MotionInput;
+  return cpt.lineCount() == 0 ? std::vector<TFloatPoint>{} : cpt.line(0).Points;
+}
+
+std::vector<std::string> ValidationMessages(const TProgramData& project) {
+  std::vector<std::string> messages;
+  const std::string pileMaterial = "Please check input data (Pile Material Window)";
+
+  const bool taperedType = project.PileType == pile_type::kTimber || project.PileType == pile_type::kRaymondStepTaper ||
+                           project.PileType == pile_type::kRaymondUniformTaper ||
+                           project.PileType == pile_type::kMonotubeTaper;
+  if (project.MethodSelected(method::kFhwa) && taperedType && project.TaperAngle > 0.0) {
+    // L in the unit of the diameter, so that the tip diameter follows directly.
+    const double length = project.TotalLength * (project.UnitSystem == kEnglishUnits ? 12.0 : 1000.0);
+    const double tipDiameter =
+        project.OuterDiameter - 2.0 * length * std::tan(project.TaperAngle * kRadiansPerDegree);
+    if (tipDiameter < 0.0) {
+      const double largest = std::atan((project.OuterDiameter / 2.0) / length) / kRadiansPerDegree;
+      messages.push_back(
+          "Taper angle is large since it generates a negative diameter at tip of pile.\rTaper angle should be "
+          "smaller than " +
+          Fixed3(largest) + " degrees." + "\r" + pileMaterial);
+    }
+  }
+
+  if (!(project.ElasticModulus > 0.0)) {
+    messages.push_back("Modulus of Elasticity should be greater than zero.\r" + pileMaterial);
+  }
+
+  const TProjectTables& tables = project.Tables();
+  const char* methodText = project.MethodSelected(method::kIcpMtd)  ? "while using ICP/MTD Method."
+                           : project.MethodSelected(method::kFugro) ? "while using Fugro Method."
+                           : project.MethodSelected(method::kUwa)   ? "while using UWA Method."
+                                                                    : nullptr;
+  if (methodText != nullptr) {
+    for (int row = 0; row < tables.layerCount(); ++row) {
+      if (tables.soilType(row) != kSoilClay) continue;
+      const TGridTable& data = tables.layerData(row);
+      const TColumn& remolded = data.column(clay_column::kRemoldedShearStrength);
+      if (remolded.getFloat(0) != 0.0 || remolded.getFloat(1) != 0.0) continue;
+      messages.push_back("Remolded Shear Strength for layer " + std::to_string(row + 1) +
+                         " should be greater than zero " + "\r" + methodText + "\r" +
+                         "Please check input data (Soils/Clay Window)");
+      break;
+    }
+  }
+  return messages;
+}
+
+bool ValidateForRun(const TProgramData& project, std::vector<std::string>* messages) {
+  std::vector<std::string> found = ValidationMessages(project);
+  const bool valid = found.empty();
+  if (messages != nullptr) *messages = std::move(found);
+  return valid;
+}
+
+}  // namespace korva::app

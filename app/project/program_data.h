@@ -1,0 +1,143 @@
+// The project model: every scalar of one pile analysis, its defaults, the switch between
+// English and SI units and the checks made before an analysis run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/controls/unit_templates.h"
+#include "app/project/project_tables.h"
+
+namespace korva::app {
+
+/// Name of a project that has never been saved.
+inline constexpr const char* kNewProjectFileName = "NewKORVA.kv7d";
+
+/// Method codes shared by `LoadTransferMethod` and the indexes of `CapacityMethods`.
+namespace method {
+inline constexpr int kFhwa = 1;
+inline constexpr int kUsace = 2;
+inline constexpr int kLambda = 3;
+inline constexpr int kApi = 4;
+inline constexpr int kUserSpecified = 5;
+inline constexpr int kNgi = 6;
+inline constexpr int kIcpMtd = 7;
+inline constexpr int kFugro = 8;
+inline constexpr int kUwa = 9;
+}  // namespace method
+
+inline constexpr int kMethodCount = 9;
+
+/// Method codes in the order of capacity tables, plot data blocks and result curves.
+inline constexpr std::array<int, kMethodCount> kMethodCurveOrder = {5, 1, 2, 3, 4, 6, 7, 8, 9};
+
+/// Returns the legend name of a method code ("FHWA", "User Spec.", ...), empty outside 1..9.
+std::string MethodShortName(int code);
+
+/// Depth points the result arrays hold.
+inline constexpr int kMaxResultPoints = 501;
+
+/// Pile type codes.
+namespace pile_type {
+inline constexpr int kSteelPipe = 1;
+inline constexpr int kTimber = 2;
+inline constexpr int kPrecastConcrete = 3;
+inline constexpr int kRaymondStepTaper = 4;
+inline constexpr int kRaymondUniformTaper = 5;
+inline constexpr int kHPile = 6;
+inline constexpr int kMonotubeTaper = 7;
+}  // namespace pile_type
+
+/// One open project: its scalars, with the tables and CPT points held in `Tables()`.
+/// Dimensional values are held in the current unit system: diameters and perimeters in
+/// in or mm, areas in in^2 or m^2, lengths and depths in ft or m, the modulus in psi or kPa.
+class TProgramData {
+public:
+  /// Creates a new project: every default, the tables reset to their minimum rows, no CPT
+  /// points and the modified mark cleared.
+  explicit TProgramData(TProjectTables& tables);
+  TProgramData(const TProgramData&) = delete;
+  TProgramData& operator=(const TProgramData&) = delete;
+
+  TProjectTables& Tables() const { return *mTables; }
+
+  /// Switches the unit system (clamped into 1..2) and converts the values. The tables
+  /// always receive the system and convert when theirs differs; the scalars and the CPT
+  /// points change only when the project's system changes.
+  void SetUnits(int system);
+
+  /// Returns true when the method code (1..9) is selected for capacity.
+  bool MethodSelected(int code) const;
+  /// Returns the number of methods selected for capacity.
+  int SelectedMethodCount() const;
+
+  int CptPointCount() const { return Tables().MotionInput.pointCount(); }
+  /// Replaces the CPT points (qc in ksf or kPa, depth in ft or m).
+  void SetCptPoints(const std::vector<TFloatPoint>& points);
+  std::vector<TFloatPoint> CptPoints() const;
+
+  int UnitSystem = 1;
+  std::string FileName = kNewProjectFileName;
+  std::string GrlweapFileName;
+  std::string CptFileName;
+  std::string Title = "New Pile";
+  std::string DesignerName;
+  std::string JobNumber;
+  int PrintEvery = 1;
+  double NoncircularPerimeter = 0.0;
+  double ConstantSectionArea = 0.0;
+  double NoncircularTipArea = 0.0;
+  double OuterDiameter = 0.0;
+  double InnerDiameter = 0.0;
+  double ElasticModulus = 0.0;
+  double StickupLength = 0.0;
+  double TotalLength = 0.0;
+  double EndSectionLength = 0.0;
+  double EndSectionInnerDiameter = 0.0;
+  double ZeroFrictionLength = 0.0;
+  double IncrementLength = 1.0;
+  double ProfileBottomDepth = 0.0;
+  double TaperAngle = 0.0;
+  int LoadTransferMethod = method::kApi;
+  int PrintExtraTZ = 0;
+  int PileType = pile_type::kSteelPipe;
+  int LoadingType = 0;
+  int ClayCondition = 0;
+  int PlugCondition = 0;
+  int AreaMode = 0;
+  double TensionReductionFactor = 1.0;
+  bool IsCircular = true;
+  bool IsClosedEnd = false;
+  int TZFactorMode = 0;
+  int CriticalDepthMode = 0;
+  double CriticalDepth = 0.0;
+  /// Results of the controlling method, filled by the result loader: depths (ft or m),
+  /// unit skin friction (ksf or kPa) and tip resistance (kips or kN).
+  std::array<double, kMaxResultPoints> ResultDepths{};
+  std::array<double, kMaxResultPoints> ResultSkinFriction{};
+  std::array<double, kMaxResultPoints> ResultTipResistance{};
+  /// Selection flags indexed by method code 1..9 (index 0 is unused).
+  std::array<int, kMethodCount + 1> CapacityMethods{0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+  int PlotDepthCount = 0;
+  int CptDataLines = 0;
+  int CptColumns = 0;
+  int CptHeaderLines = 0;
+  std::string CptSourceFile;
+  /// Set when the project file could not be read to its end, so that the next Save asks
+  /// for a name instead of overwriting the original with a partial project.
+  bool ReadFailed = false;
+
+private:
+  TProjectTables* mTables;
+};
+
+/// Returns the messages of the checks made before an analysis run (taper angle, modulus of
+/// elasticity, remolded shear strength); the project may run when the list is empty.
+std::vector<std::string> ValidationMessages(const TProgramData& project);
+
+/// Returns true when the project may be run; otherwise `messages` (when given) receives one
+/// text per failing check, to be shown in warning boxes.
+bool ValidateForRun(const TProgramData& project, std::vector<std::string>* messages = nullptr);
+
+}  // namespace korva::app

@@ -1,0 +1,494 @@
+// Project files: writing the input data file with its CPT companion file, reading the
+// current and the two earlier project formats, and the Save / Save As decisions.
+#include "app/project/project_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/controls/number_text.h"
+#include "app/controls/unit_templates.h"
+#include "app/controls/word_reader.h"
+#include "app/project/text_file.h"
+
+namespace korva::app {
+
+namespace {
+
+// Digits of the general number format: the model's own reals and the table values.
+constexpr int kModelDigits = 10;
+constexpr int kTableDigits = 8;
+// The CPT file keeps seven digits: with three, closely spaced readings would merge into
+// equal depths.
+constexpr int kCptDigits = 7;
+constexpr int kMaxCptPoints = 1000;
+
+std::string Real(double x) { return FormatGeneral(x, kModelDigits); }
+std::string TableReal(double x) { return FormatGeneral(x, kTableDigits); }
+
+/// One record: values separated by single blanks.
+class TRecord {
+public:
+  TRecord& add(std::string_view value) {
+    if (!mText.empty()) mText += ' ';
+    mText += value;
+    return *this;
+  }
+  TRecord& add(int value) { return add(std::to_string(value)); }
+  TRecord& real(double value) { return add(Real(value)); }
+  TRecord& table(double value) { return add(TableReal(value)); }
+  /// The record as written: with a blank after its last value, or ending with the value.
+  std::string text(bool trailingBlank) const { return trailingBlank ? mText + " " : mText; }
+
+private:
+  std::string mText;
+};
+
+constexpr bool kEndsWithBlank = true;
+constexpr bool kEndsWithValue = false;
+
+std::string LowerExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool UserValuesKept(const TProgramData& project) {
+  return project.LoadTransferMethod == method::kUserSpecified || project.MethodSelected(method::kUserSpecified);
+}
+
+void NormaliseForWriting(TProgramData& project) {
+  TProjectTables& tables = project.Tables();
+  if (project.PrintEvery < 1) project.PrintEvery = 1;
+  if (project.IsCircular) project.NoncircularTipArea = 0.0;
+  if (project.IncrementLength <= 0.0) project.IncrementLength = 1.0;
+  if (tables.layerCount() > 0) project.ProfileBottomDepth = tables.bottomDepth(tables.layerCount() - 1);
+  if (UserValuesKept(project)) return;
+  for (int row = 0; row < tables.layerCount(); ++row) {
+    const int soil = tables.soilType(row);
+    if (soil != kSoilSand && soil != kSoilClay) continue;
+    TGridTable& data = tables.layerData(row);
+    for (int location = 0; location < 2; ++location) {
+      data.column(sand_column::kUserSkinFriction).setFloat(location, 0.0);
+      data.column(sand_column::kUserEndBearing).setFloat(location, 0.0);
+    }
+  }
+}
+
+// Records A and B of one soil point: location 0 is the layer's top, 1 its bottom.
+void WriteSoilPoint(TTextFileBuilder& file, const TProjectTables& tables, int row, int location) {
+  const int soil = tables.soilType(row);
+  const TGridTable& data = tables.layerData(row);
+  auto value = [&](int column) { return data.column(column).getFloat(location); };
+  auto integer = [&](int column) { return data.column(column).getInteger(location); };
+  auto layer = [&](int column) { return tables.D.column(column).getFloat(row); };
+
+  TRecord a;
+  if (location == 0) {
+    a.add(row == 0 ? std::string("0.0") : TableReal(tables.bottomDepth(row - 1)));
+  } else {
+    a.table(tables.bottomDepth(row));
+  }
+  a.add(soil);
+  TRecord b;
+  b.table(layer(layer_column::kMaxSideFriction)).table(layer(layer_column::kMaxEndBearing));
+  switch (soil) {
+    case kSoilClay:
+      a.add("0.0").table(value(clay_column::kUnitWeight)).add("0.0").add("0.0");
+      b.table(value(clay_column::kUndrainedShearStrength))
+          .table(value(clay_column::kRemoldedShearStrength))
+          .table(value(clay_column::kYieldStressRatio))
+          .table(value(clay_column::kPlasticityIndex))
+          .table(value(clay_column::kQc))
+          .table(value(clay_column::kUserSkinFriction))
+          .table(value(clay_column::kUserEndBearing));
+      break;
+    case kSoilSilt:
+      a.table(value(silt_column::kKo)).table(value(silt_column::kUnitWeight)).table(value(silt_column::kFrictionAngle));
+      a.add("0.0");
+      b.table(value(silt_column::kUndrainedShearStrength)).add(integer(silt_column::kBlowCount));
+      for (int k = 0; k < 5; ++k) b.add("0.0");
+      break;
+    default:  // sand; the reader refuses other codes, so only sand remains
+      a.table(value(sand_column::kKo)).table(value(sand_column::kUnitWeight)).table(value(sand_column::kFrictionAngle));
+      a.table(value(sand_column::kNq));
+      b.add("0.0").add(integer(sand_column::kBlowCount)).add("0.0").add("0.0");
+      b.table(value(sand_column::kQc)).table(value(sand_column::kUserSkinFriction)).table(value(sand_column::kUserEndBearing));
+      break;
+  }
+  b.table(layer(layer_column::kSideFrictionFactor)).table(layer(layer_column::kEndBearingFactor));
+  b.add(soil == kSoilClay ? integer(clay_column::kAdhesionMethod) : 0);
+  file.line(a.text(kEndsWithBlank));
+  file.line(b.text(kEndsWithBlank));
+}
+
+std::string InputDataFileText(const TProgramData& p) {
+  const TProjectTables& tables = p.Tables();
+  TTextFileBuilder file;
+  file.line(p.Title);
+  file.line(p.DesignerName);
+  file.line(p.JobNumber);
+  file.line(TRecord().add(p.UnitSystem).add(p.PrintEvery).add(2 * tables.layerCount()).add(p.IsClosedEnd ? 1 : 0)
+                .text(kEndsWithBlank));
+  TRecord pile;
+  pile.add(p.IsCircular ? std::string("0") : Real(p.NoncircularPerimeter));
+  pile.real(p.NoncircularTipArea).real(p.OuterDiameter).real(p.InnerDiameter).real(p.ElasticModulus);
+  pile.real(p.TotalLength).real(p.StickupLength);
+  file.line(pile.text(kEndsWithValue));
+  file.line(TRecord().real(p.EndSectionLength).real(p.EndSectionInnerDiameter).text(kEndsWithValue));
+  file.line(TRecord()
+                .real(p.ZeroFrictionLength)
+                .real(p.IncrementLength)
+                .add(p.PileType)
+                .real(p.TaperAngle)
+                .add(p.LoadTransferMethod)
+                .add(p.TZFactorMode)
+                .text(kEndsWithValue));
+  TRecord methods;
+  for (int code = 1; code <= kMethodCount; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
+  file.line(methods.text(kEndsWithBlank));
+  file.line(TRecord().table(p.ProfileBottomDepth).real(p.ConstantSectionArea).text(kEndsWithValue));
+  for (int row = 0; row < tables.layerCount(); ++row) {
+    WriteSoilPoint(file, tables, row, 0);
+    WriteSoilPoint(file, tables, row, 1);
+  }
+  file.line(TRecord().add(p.PrintExtraTZ).text(kEndsWithValue));
+  if (p.PrintExtraTZ == 1) {
+    file.line(TRecord().add(tables.TblTZDepth.rowCount()).text(kEndsWithValue));
+    for (int row = 0; row < tables.TblTZDepth.rowCount(); ++row) {
+      file.line(TRecord().table(tables.TblTZDepth.column(0).getFloat(row)).text(kEndsWithBlank));
+    }
+  }
+  file.line(TRecord().add(p.LoadingType).real(p.TensionReductionFactor).text(kEndsWithValue));
+  file.line(TRecord().add(p.ClayCondition).add(p.PlugCondition).text(kEndsWithValue));
+  const TGridTable& sections = tables.Sectionaldata;
+  file.line(TRecord().add(sections.rowCount()).add(p.AreaMode).text(kEndsWithValue));
+  if (sections.rowCount() >= 2) {
+    for (int row = 0; row < sections.rowCount(); ++row) {
+      file.line(TRecord().table(sections.column(0).getFloat(row)).table(sections.column(1).getFloat(row))
+                    .text(kEndsWithValue));
+    }
+  }
+  file.line(TRecord().add(p.CriticalDepthMode).real(p.CriticalDepth).text(kEndsWithValue));
+  return file.text();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+class TProjectReader {
+public:
+  TProjectReader(TProgramData& project, TWordReader& reader, int format)
+      : p(project), tables(project.Tables()), in(reader), format(format) {}
+
+  void read();
+
+private:
+  bool since2014() const { return format == project_format::kKorva2015 || format == project_format::kKorva2014; }
+  bool is2015() const { return format == project_format::kKorva2015; }
+  void skip() { in.readFloat(); }
+  int readSoilType(int row);
+  void readLayerRow(int row, int location);
+  void readLayers();
+  [[noreturn]] static void fail(const std::string& message) { throw EInOutError(message); }
+
+  TProgramData& p;
+  TProjectTables& tables;
+  TWordReader& in;
+  int format;
+};
+
+int TProjectReader::readSoilType(int row) {
+  const int soil = in.readInteger();
+  if (soil < kSoilSand || soil > kSoilSilt) {
+    fail("Soil layer " + std::to_string(row + 1) + " has the soil type " + std::to_string(soil) +
+         "; only 1 (sand), 2 (clay) and 3 (silt) are known.");
+  }
+  return soil;
+}
+
+void TProjectReader::readLayerRow(int row, int location) {
+  TGridTable& data = tables.layerData(row);
+  auto value = [&](int column) { data.column(column).setFloat(location, in.readFloat()); };
+  auto integer = [&](int column) { data.column(column).setInteger(location, in.readInteger()); };
+  auto layer = [&](int column) { tables.D.column(column).setFloat(row, in.readFloat()); };
+  switch (tables.soilType(row)) {
+    case kSoilClay:
+      skip();
+      value(clay_column::kUnitWeight);
+      skip();
+      skip();
+      layer(layer_column::kMaxSideFriction);
+      layer(layer_column::kMaxEndBearing);
+      value(clay_column::kUndrainedShearStrength);
+      value(clay_column::kRemoldedShearStrength);
+      value(clay_column::kYieldStressRatio);
+      value(clay_column::kPlasticityIndex);
+      value(clay_column::kQc);
+      value(clay_column::kUserSkinFriction);
+      value(clay_column::kUserEndBearing);
+      if (!since2014()) return;
+      layer(layer_column::kSideFrictionFactor);
+      layer(layer_column::kEndBearingFactor);
+      data.column(clay_column::kAdhesionMethod).setInteger(location, 0);
+      if (is2015()) integer(clay_column::kAdhesionMethod);
+      return;
+    case kSoilSilt:
+      value(silt_column::kKo);
+      value(silt_column::kUnitWeight);
+      value(silt_column::kFrictionAngle);
+      skip();
+      layer(layer_column::kMaxSideFriction);
+      layer(layer_column::kMaxEndBearing);
+      value(silt_column::kUndrainedShearStrength);
+      integer(silt_column::kBlowCount);
+      for (int k = 0; k < 5; ++k) skip();
+      layer(layer_column::kSideFrictionFactor);
+      layer(layer_column::kEndBearingFactor);
+      if (is2015()) skip();
+      return;
+    default:  // sand
+      value(sand_column::kKo);
+      value(sand_column::kUnitWeight);
+      value(sand_column::kFrictionAngle);
+      value(sand_column::kNq);
+      layer(layer_column::kMaxSideFriction);
+      layer(layer_column::kMaxEndBearing);
+      skip();
+      integer(sand_column::kBlowCount);
+      skip();
+      skip();
+      value(sand_column::kQc);
+      value(sand_column::kUserSkinFriction);
+      value(sand_column::kUserEndBearing);
+      if (!since2014()) return;
+      layer(layer_column::kSideFrictionFactor);
+      layer(layer_column::kEndBearingFactor);
+      if (is2015()) skip();
+      return;
+  }
+}
+
+void TProjectReader::readLayers() {
+  TColumn& soilType = tables.D.column(layer_column::kSoilType);
+  for (int row = 0; row < tables.D.rowCount(); ++row) {
+    skip();  // the top depth is the bottom of the layer above
+    soilType.setInteger(row, readSoilType(row));
+    readLayerRow(row, 0);
+    tables.D.column(layer_column::kBottomDepth).setFloat(row, in.readFloat());
+    // A different type at the bottom replaces the layer's property table.
+    soilType.setInteger(row, readSoilType(row));
+    readLayerRow(row, 1);
+  }
+}
+
+void TProjectReader::read() {
+  p.Title = in.readLine();
+  p.DesignerName = in.readLine();
+  p.JobNumber = in.readLine();
+  p.SetUnits(in.readInteger());
+  p.PrintEvery = in.readInteger();
+  const int pointCount = in.readInteger();
+  const int layers = static_cast<int>(RoundHalfEven(pointCount / 2.0));
+  if (layers < 0 || layers > kMaxLayers) {
+    fail("This file lists " + std::to_string(layers) + " soil layers; a project holds 0 to " +
+         std::to_string(kMaxLayers) + " layers.");
+  }
+  tables.D.setRowCount(layers);
+  // Files written before the closed-end flag existed have three items on this line.
+  if (in.wordCount() == 4) p.IsClosedEnd = in.readInteger() == 1;
+
+  p.NoncircularPerimeter = in.readFloat();
+  p.IsCircular = p.NoncircularPerimeter == 0.0;
+  p.NoncircularTipArea = in.readFloat();
+  p.OuterDiameter = in.readFloat();
+  p.InnerDiameter = in.readFloat();
+  p.ElasticModulus = in.readFloat();
+  p.TotalLength = in.readFloat();
+  if (since2014()) p.StickupLength = in.readFloat();
+  p.EndSectionLength = in.readFloat();
+  p.EndSectionInnerDiameter = in.readFloat();
+  p.ZeroFrictionLength = in.readFloat();
+  p.IncrementLength = in.readFloat();
+  p.PileType = in.readInteger();
+  p.TaperAngle = in.readFloat();
+  p.LoadTransferMethod = in.readInteger();
+  if (since2014()) {
+    p.TZFactorMode = in.readInteger();
+    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = in.readInteger();
+  } else {
+    // The oldest format ran every method; the user's own values only when asked for.
+    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
+    p.CapacityMethods[method::kUserSpecified] = p.LoadTransferMethod == method::kUserSpecified ? 1 : 0;
+  }
+  p.ProfileBottomDepth = in.readFloat();
+  p.ConstantSectionArea = in.readFloat();
+  readLayers();
+
+  p.PrintExtraTZ = in.readInteger();
+  if (p.PrintExtraTZ == 1) {
+    const int count = in.readInteger();
+    if (count < 0 || count > kMaxExtraTzDepths) {
+      fail("This file lists " + std::to_string(count) + " depths for extra t-z curves; a project holds at most " +
+           std::to_string(kMaxExtraTzDepths) + ".");
+    }
+    tables.TblTZDepth.setRowCount(count);
+    for (int row = 0; row < count; ++row) tables.TblTZDepth.column(0).setFloat(row, in.readFloat());
+  }
+  p.LoadingType = in.readInteger();
+  p.TensionReductionFactor = in.readFloat();
+  p.ClayCondition = in.readInteger();
+  p.PlugCondition = in.readInteger();
+  const int sectionCount = in.readInteger();
+  if (sectionCount > kMaxSectionRows) {
+    fail("This file lists " + std::to_string(sectionCount) + " cross-section rows; a project holds at most " +
+         std::to_string(kMaxSectionRows) + ".");
+  }
+  const bool areaModeGiven = in.wordCount() >= 2;
+  if (areaModeGiven) p.AreaMode = in.readInteger();
+  if (sectionCount > 1) {
+    tables.Sectionaldata.setRowCount(sectionCount);
+    for (int row = 0; row < sectionCount; ++row) {
+      tables.Sectionaldata.column(0).setFloat(row, in.readFloat());
+      tables.Sectionaldata.column(1).setFloat(row, in.readFloat());
+    }
+  }
+  if (!areaModeGiven) {
+    p.AreaMode = tables.Sectionaldata.rowCount() >= 2 ? 2 : p.ConstantSectionArea != 0.0 ? 1 : 0;
+  }
+  if (since2014()) {
+    p.CriticalDepthMode = in.readInteger();
+    p.CriticalDepth = in.readFloat();
+  }
+}
+
+std::filesystem::path CptPathFor(const std::filesystem::path& projectFile) {
+  std::filesystem::path path = projectFile;
+  return path.replace_extension(".cpt");
+}
+
+}  // namespace
+
+int FormatCodeForPath(const std::filesystem::path& path) {
+  const std::string extension = LowerExtension(path);
+  if (extension == ".kv7d") return project_format::kKorva2015;
+  if (extension == ".kv6d") return project_format::kKorva2014;
+  return project_format::kKorvaPlus5;
+}
+
+void WriteCptFile(const TProgramData& project, const std::filesystem::path& path) {
+  // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
+  const double qcFactor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
+  const std::vector<TFloatPoint> points = project.CptPoints();
+  TTextFileBuilder file;
+  file.line(std::string(project.UnitSystem == kEnglishUnits ? " 1 " : " 2 ") + std::to_string(points.size()));
+  for (const TFloatPoint& point : points) {
+    file.line("  " + ExponentText(point.Y, kCptDigits, 2) + "  " + ExponentText(point.X * qcFactor, kCptDigits, 2));
+  }
+  WriteTextFileReplacing(path, file.text());
+}
+
+void WriteProjectFile(TProgramData& project) {
+  NormaliseForWriting(project);
+  WriteTextFileReplacing(project.FileName, InputDataFileText(project));
+  project.CptFileName = CptPathFor(project.FileName).string();
+  WriteCptFile(project, project.CptFileName);
+  project.Tables().SetModified(false);
+}
+
+void ReadCptFile(TProgramData& project, const std::filesystem::path& path) {
+  TWordReader in(path);
+  const int fileUnits = in.readInteger() == kEnglishUnits ? kEnglishUnits : kSiUnits;
+  const int count = in.readInteger();
+  if (count < 0 || count > kMaxCptPoints) {
+    throw EInOutError("The CPT file " + path.string() + " lists " + std::to_string(count) +
+                      " points; it may hold 0 to " + std::to_string(kMaxCptPoints) + ".");
+  }
+  const double toKsf = fileUnits == kEnglishUnits ? 1.0 / 1000.0 : 1.0;
+  const double depthFactor = ConversionFactor(fileUnits, project.UnitSystem, "L2");
+  const double qcFactor = ConversionFactor(fileUnits, project.UnitSystem, "F1/L2^2");
+  std::vector<TFloatPoint> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    TFloatPoint point;
+    point.Y = in.readFloat() * depthFactor;
+    point.X = in.readFloat() * toKsf * qcFactor;
+    points.push_back(point);
+  }
+  project.SetCptPoints(points);
+}
+
+TProjectReadResult CreateFromFile(TProjectTables& tables, const std::filesystem::path& fileName, int formatCode) {
+  TProjectReadResult result;
+  result.project = std::make_unique<TProgramData>(tables);
+  TProgramData& project = *result.project;
+  project.FileName = fileName.string();
+  project.UnitSystem = kEnglishUnits;
+  tables.clearRows();
+  const int format = formatCode == project_format::kKorva2015 || formatCode == project_format::kKorva2014
+                         ? formatCode
+                         : project_format::kKorvaPlus5;
+  try {
+    TWordReader in(fileName);
+    TProjectReader(project, in, format).read();
+  } catch (const std::exception& error) {
+    result.ok = false;
+    result.message = error.what();
+  }
+  tables.ensureMinimumRows();
+
+  // Without its cone data a saved project would overwrite the companion file with none.
+  const std::filesystem::path cptPath = CptPathFor(fileName);
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(cptPath, ignored)) {
+    try {
+      ReadCptFile(project, cptPath);
+    } catch (const std::exception& error) {
+      if (result.ok) result.message = error.what();
+      result.ok = false;
+    }
+  }
+  project.ReadFailed = !result.ok;
+  tables.SetModified(false);
+  return result;
+}
+
+TSaveAction SaveAction(const TProgramData& project) {
+  if (project.FileName == kNewProjectFileName || project.ReadFailed) return TSaveAction::SaveAs;
+  return LowerExtension(project.FileName) == ".kv7d" ? TSaveAction::Write : TSaveAction::SaveAs;
+}
+
+std::string ProposedSaveAsName(const TProgramData& project) {
+  std::filesystem::path path = project.FileName;
+  if (LowerExtension(path) != ".kv7d") path.replace_extension(".kv7d");
+  return path.string();
+}
+
+std::string SaveAsDialogTitle(const std::string& displayName) { return "Save " + displayName + " As"; }
+
+void SaveProjectAs(TProgramData& project, const std::filesystem::path& fileName) {
+  project.FileName = fileName.string();
+  WriteProjectFile(project);
+  project.ReadFailed = false;
+}
+
+bool ConvertProjectFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile, int unitSystem,
+                        std::string& message) {
+  TProjectTables tables;
+  TProjectReadResult read = CreateFromFile(tables, inFile, FormatCodeForPath(inFile));
+  if (!read.ok) {
+    message = inFile.string() + ": " + read.message;
+    return false;
+  }
+  TProgramData& project = *read.project;
+  if (unitSystem == kEnglishUnits || unitSystem == kSiUnits) project.SetUnits(unitSystem);
+  try {
+    SaveProjectAs(project, outFile);
+  } catch (const EFileWriteError& error) {
+    message = error.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korva::app

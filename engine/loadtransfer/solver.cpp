@@ -1,0 +1,135 @@
+// Load-settlement and load-distribution solver: nine assumed tip movements, the pile
+// walked from the tip to the head segment by segment.
+#include "engine/loadtransfer/solver.h"
+
+#include <cmath>
+
+#include "engine/model/single_precision.h"
+
+namespace korva {
+namespace {
+
+constexpr double kInchesPerMetre = sp(39.37f);
+
+// Assumed tip movements in inches.
+constexpr std::array<double, kTipMovements> kTipMovementsInches{
+    sp(0.0001f), sp(0.001f), sp(0.005f), sp(0.01f), sp(0.05f), sp(0.1f), 0.5, 1.0, 2.0};
+
+// Linear interpolation in a curve of increasing x; beyond the last point the last y holds.
+double CurveValue(const std::array<double, kCurvePoints>& x, const std::array<double, kCurvePoints>& y, double at) {
+  if (at <= x[0]) return y[0];
+  for (int i = 1; i < kCurvePoints; ++i) {
+    if (at <= x[i]) {
+      const double span = x[i] - x[i - 1];
+      if (span <= 0.0) return y[i];
+      return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / span;
+    }
+  }
+  return y[kCurvePoints - 1];
+}
+
+}  // namespace
+
+double UnitTransferAt(const LoadTransferCurves& curves, double depth, double movement) {
+  const int n = static_cast<int>(curves.locations.size());
+  if (n == 0) return 0.0;
+  int i = 0;
+  while (i < n - 1 && curves.locations[i].depth < depth) ++i;
+  const TzCurve& lower = curves.locations[i];
+  const double tLower = CurveValue(lower.z, lower.t, movement);
+  if (i == 0 || lower.depth < depth) return tLower;
+  const TzCurve& upper = curves.locations[i - 1];
+  const double tUpper = CurveValue(upper.z, upper.t, movement);
+  const double span = lower.depth - upper.depth;
+  if (span <= 0.0) return tLower;
+  return tUpper + (tLower - tUpper) * (depth - upper.depth) / span;
+}
+
+StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
+  StiffnessTable table;
+  const bool english = input.english();
+  const double e = input.elasticModulus;
+  if (input.areaMode == 2 && input.sectionAreaRows.size() >= 2) {
+    for (const SectionAreaRow& row : input.sectionAreaRows) {
+      table.depth[table.rows] = english ? row.distance * 12.0 : row.distance;
+      table.stiffness[table.rows] = row.area * e;
+      ++table.rows;
+    }
+    return table;
+  }
+  const double od = english ? input.outerDiameter : input.outerDiameter / 1000.0;
+  const double id = english ? input.innerDiameter : input.innerDiameter / 1000.0;
+  double area = kPi / 4.0 * (od * od - id * id);
+  if (input.noncircularTipArea > sp(1.0e-5f)) area = input.noncircularTipArea * (english ? 144.0 : 1.0);
+  if (input.constantSectionArea > sp(1.0e-5f)) area = input.constantSectionArea;
+  const double length = (input.stickupLength + input.embeddedLength()) * (english ? 12.0 : 1.0);
+  table.rows = 2;
+  table.depth[0] = 0.0;
+  table.depth[1] = length;
+  table.stiffness[0] = table.stiffness[1] = area * e;
+  return table;
+}
+
+double AxialStiffnessAt(const StiffnessTable& table, double depth) {
+  if (table.rows == 0) return 0.0;
+  int i = 0;
+  while (i < table.rows - 1 && table.depth[i] < depth) ++i;
+  if (i == 0 || table.depth[i] < depth) return table.stiffness[i];
+  const double span = table.depth[i] - table.depth[i - 1];
+  if (span <= 0.0) return table.stiffness[i];
+  return table.stiffness[i - 1] + (table.stiffness[i] - table.stiffness[i - 1]) * (depth - table.depth[i - 1]) / span;
+}
+
+void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& curves, int segmentCount,
+                         LoadSettlementResult& result) {
+  const bool english = input.english();
+  const double scale = english ? 12.0 : 1.0;
+  const double length = (input.stickupLength + input.embeddedLength()) * scale;
+  const double diameter = english ? input.outerDiameter : input.outerDiameter / 1000.0;
+  const double tolerance = sp(0.0001f);
+  const StiffnessTable stiffness = BuildStiffnessTable(input);
+  result.segmentCount = segmentCount;
+  result.unconvergedSegments = 0;
+  if (segmentCount < 1) return;
+  const double delta = length / segmentCount;
+
+  for (int n = 0; n < kTipMovements; ++n) {
+    const double tipMovement = english ? kTipMovementsInches[n] : kTipMovementsInches[n] / kInchesPerMetre;
+    // Beyond the last point of the tip curve the last load holds.
+    const double tipLoad = CurveValue(curves.tip.w, curves.tip.q, tipMovement);
+    double loadBelow = tipLoad;
+    double movementBelow = tipMovement;
+    for (int k = 0; k < segmentCount; ++k) {
+      const double bottomDepth = length - k * delta;
+      const double midDepth = bottomDepth - delta / 2.0;
+      const double ae = AxialStiffnessAt(stiffness, midDepth);
+      double midMovement = movementBelow;
+      double loadAbove = loadBelow;
+      double averageLoad = loadBelow;
+      double movementAbove = movementBelow;
+      double nextMid = midMovement;
+      bool converged = false;
+      for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
+        const double t = UnitTransferAt(curves, midDepth, midMovement);
+        const double transferred = t * kPi * diameter * delta;
+        loadAbove = loadBelow + transferred;
+        averageLoad = loadBelow + transferred / 2.0;
+        movementAbove = movementBelow + delta * averageLoad / ae;
+        // Shortening of the lower half under the mean of the bottom and mid loads.
+        nextMid = movementBelow + ((loadBelow + loadAbove) / 2.0 + loadBelow) / 2.0 * (delta / 2.0) / ae;
+        if (std::fabs(nextMid - midMovement) <= tolerance) {
+          converged = true;
+          break;
+        }
+        midMovement = nextMid;
+      }
+      if (!converged) ++result.unconvergedSegments;
+      result.distribution[n][k] = {midDepth, averageLoad, nextMid};
+      loadBelow = loadAbove;
+      movementBelow = movementAbove;
+    }
+    result.points[n] = {loadBelow, movementBelow, tipLoad, tipMovement};
+  }
+}
+
+}  // namespace korva
