@@ -7,6 +7,7 @@
 #include "engine/io/fortran_format.h"
 #include "engine/io/load_transfer_report.h"
 #include "engine/methods/fhwa.h"
+#include "engine/methods/offshore_methods.h"
 #include "engine/methods/onshore_methods.h"
 #include "engine/methods/user_specified.h"
 
@@ -48,17 +49,23 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
       ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
     }
   } else {
+    std::vector<std::string> messages;
     switch (method) {
       case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
       case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
       case DesignMethod::kRevisedLambda: RevisedLambdaUnitTransfer(in, run.transfer); break;
       case DesignMethod::kApi: ApiUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kNgi:
-      case DesignMethod::kIcpMtd:
-      case DesignMethod::kFugro:
-      case DesignMethod::kUwa:
-      case DesignMethod::kUserSpecified:
-        break;
+      case DesignMethod::kNgi: NgiUnitTransfer(in, run.transfer); break;
+      case DesignMethod::kIcpMtd: IcpUnitTransfer(in, run.transfer, &messages); break;
+      case DesignMethod::kFugro: FugroUnitTransfer(in, run.transfer, &messages); break;
+      case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages); break;
+      case DesignMethod::kUserSpecified: break;
+    }
+    // Warnings of the clay rule go to the report as the method meets them, for the
+    // methods whose results the report shows: a method computed only because its pass
+    // runs every method does not fill the report with warnings about itself.
+    if (Selected(ctx.input, method) || FileCode(method) == ctx.input.loadTransferMethod) {
+      for (const std::string& message : messages) ctx.report.Write("          " + message);
     }
     ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
     ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
@@ -211,6 +218,9 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   for (DesignMethod m : {DesignMethod::kApi, DesignMethod::kNgi, DesignMethod::kIcpMtd, DesignMethod::kFugro,
                          DesignMethod::kUwa}) {
     RunMethod(ctx, m);
+    // NGI leaves a token stress at the ground line of a sand profile, and the methods
+    // after it work on that stress.
+    if (m == DesignMethod::kNgi) ApplyNgiSurfaceStressFloor(ctx.profile);
     WriteMethod(ctx, m);
   }
   io::WriteCapacityNotes(ctx.report, input.tension());

@@ -13,6 +13,7 @@
 #include "engine/io/fortran_format.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -65,7 +66,16 @@ double BreakTieAwayFromZero(double magnitude, std::chars_format format, int prec
 
 }  // namespace
 
+// Fuzzing builds stop at the first number that is not finite, so that a NaN or an
+// infinity reaching a report field is found rather than printed as asterisks.
+static void TrapNonFinite([[maybe_unused]] double value) {
+#ifdef KORVA_TRAP_NON_FINITE
+  if (!std::isfinite(value)) std::abort();
+#endif
+}
+
 std::string FormatF(double value, int width, int decimals) {
+  TrapNonFinite(value);
   if (width <= 0) return {};
   // The shortest possible field is the point followed by the decimals.
   if (decimals < 0 || decimals >= width || !std::isfinite(value)) return Stars(width);
@@ -94,6 +104,7 @@ std::string FormatF(double value, int width, int decimals) {
 }
 
 std::string FormatE(double value, int width, int decimals) {
+  TrapNonFinite(value);
   if (width <= 0) return {};
   // The shortest possible field is ".d...dE+xx": the decimals plus five columns.
   if (decimals < 1 || decimals > width - 5 || !std::isfinite(value)) return Stars(width);

@@ -7,6 +7,7 @@
 #include "engine/methods/api_tables.h"
 #include "engine/methods/fhwa.h"
 #include "engine/methods/interpolate_table.h"
+#include "engine/methods/offshore_methods.h"
 
 namespace korva {
 namespace {
@@ -79,6 +80,12 @@ void ComputeUnitEndBearing(DesignMethod method, const MethodInputs& in, double c
   const int n = in.profile.segmentCount();
   for (int j = 0; j < n; ++j) {
     const Increment& seg = in.profile.increments[j];
+    const bool coneBased = method == DesignMethod::kNgi || method == DesignMethod::kIcpMtd ||
+                           method == DesignMethod::kFugro || method == DesignMethod::kUwa;
+    if (coneBased) {
+      result.unitEndBearing[j] = OffshoreUnitEndBearing(method, in, j);
+      continue;
+    }
     if (!IsSand(seg)) {
       result.unitEndBearing[j] = Uniform(9.0 * seg.undrainedShearStrength);
       continue;
@@ -99,6 +106,8 @@ void ComputeUnitEndBearing(DesignMethod method, const MethodInputs& in, double c
       case DesignMethod::kFugro:
       case DesignMethod::kUwa:
       case DesignMethod::kUserSpecified:
+        // The cone-based methods are handled above; the user-specified method bears
+        // with its own unit values and reaches here only for its self weight.
         result.unitEndBearing[j] = {};
         break;
     }

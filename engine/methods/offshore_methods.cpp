@@ -61,8 +61,8 @@ struct PileGeometry {
   double od = 0.0;              // outside diameter, at least kMinimumLength
   double ide = 0.0;             // inside diameter of the end section
   double embedded = 0.0;        // L in feet or metres
-  double lengthToDiameter = 0;  // 12 or 1000
-  double equivalentRadius = 0;  // R* = sqrt(OD²/4 − IDe²/4)
+  double lengthToDiameter = 0.0;  // 12 or 1000
+  double equivalentRadius = 0.0;  // R* = sqrt(OD²/4 − IDe²/4)
 
   explicit PileGeometry(const AnalysisInput& input, double atmospheric)
       : english(input.english()),
@@ -258,8 +258,8 @@ StressPair FugroSandFriction(const MethodInputs& in, const PileGeometry& pile, i
     };
     return {at(sigma.top), at(sigma.bottom)};
   }
-  // Close to the tip the friction falls off linearly to zero (friction fatigue is the
-  // power term; the taper to the tip is the factor h/(4·R*)).
+  // Within four equivalent radii of the tip the friction is further scaled by (h/R*)/4,
+  // taking it to zero at the tip; the power term keeps its own h/R*.
   const double nearTip = tipOverRadius <= 4.0 ? tipOverRadius / 4.0 : 1.0;
   const auto at = [&](double s) {
     return sp(0.08f) * qc * std::pow(std::max(s, 0.0) / pile.pa, sp(0.05f)) * std::pow(tipOverRadius, sp(-0.9f)) *
@@ -303,14 +303,12 @@ StressPair ClayEndBearing(DesignMethod method, const MethodInputs& in, const Inc
   const AnalysisInput& input = in.input;
   const bool drained = input.clayCondition == 1;
   const bool closed = input.endSectionInnerDiameter < kClosedForClayBearing;
-  // A closed tip has no plug, so the plug condition (meant for open piles) does not
-  // halve its bearing.
+  // A closed or plugged tip bears on the full base; the plugged condition of an open
+  // pile takes half of that.
+  if (input.plugCondition == 1) return Both(drained ? sp(0.65f) * qc : sp(0.4f) * qc);
   if (closed) return Both(drained ? sp(1.3f) * qc : sp(0.8f) * qc);
-  switch (input.plugCondition) {
-    case 1: return Both(drained ? sp(0.65f) * qc : sp(0.4f) * qc);
-    case 2: return Both(drained ? sp(1.6f) * qc : qc);
-    default: return Both(nineCu);  // plug computed later from the tip check
-  }
+  if (input.plugCondition == 2) return Both(drained ? sp(1.6f) * qc : qc);
+  return Both(nineCu);  // plug computed later from the tip check
 }
 
 StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const PileGeometry& pile, int k, double qc) {
