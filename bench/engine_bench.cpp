@@ -2,7 +2,10 @@
 // a typical onshore project and the largest project the engine accepts.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/driver/run_analysis.h"
 
@@ -41,10 +44,38 @@ void BM_OffshorePipeSi(benchmark::State& state) {
 }
 void BM_HPile(benchmark::State& state) { RunProject(state, kSource / "examples/h-pile/h_pile.kv7d"); }
 
+/// A batch of 1000 runs of the typical project on `state.range(0)` threads, each run with
+/// its own context and its own output files.
+void BM_BatchThroughput(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  constexpr int kRuns = 1000;
+  const std::filesystem::path project = kSource / "bench/data/typical.kv7d";
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "korva_bench_batch";
+  std::filesystem::create_directories(out);
+  const korva::Clock clock = [] { return korva::io::LocalTime{2026, 12, 12, 9, 0, 0}; };
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back([&, t] {
+        korva::io::RunNamesFile names;
+        names.versionTag = "2015.7.1    ";
+        names.inputDataPath = project;
+        names.reportPath = out / ("batch" + std::to_string(t) + ".kv7o");
+        names.plotDataPath = out / ("batch" + std::to_string(t) + ".kv7p");
+        while (next++ < kRuns) benchmark::DoNotOptimize(korva::RunAnalysis({names, clock, {}}).status);
+      });
+    }
+    for (std::thread& thread : pool) thread.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kRuns);
+}
+
 BENCHMARK(BM_TypicalProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargestProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClayOverSandPipe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffshorePipeSi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HPile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchThroughput)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -2,6 +2,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/batch_command.h"
 #include "cli/run_command.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +29,23 @@ int main(int argc, char** argv) {
   run->add_option("--out", outDir, "Folder for the report and plot data file (default: beside the project)");
   run->add_option("--names", names, "Run-names file: version, input, report, plot and CPT paths, one per line");
   run->add_flag("-v,--verbose", options.verbose, "Show the engine's console lines");
+  std::string jsonFile;
+  std::string csvDir;
+  run->add_option("--json", jsonFile, "Also write every result (capacity, t-z, Q-w, load distribution, "
+                                      "load settlement) with units to this JSON file");
+  run->add_option("--csv", csvDir, "Also write every result as CSV tables into this folder");
+
+  korva::cli::BatchOptions batchOptions;
+  std::vector<std::string> batchInputs;
+  std::string summary;
+  CLI::App* batch = app.add_subcommand(
+      "batch",
+      "Analyse many projects in parallel; each writes its report and plot data beside itself.\n"
+      "A folder means the .kv7d files directly in it. Writes a summary CSV with one row per\n"
+      "project and selected method. Exit code 0 only when every project completed.");
+  batch->add_option("projects", batchInputs, "Project files (.kv7d) or folders")->required();
+  batch->add_option("-j,--jobs", batchOptions.jobs, "Parallel runs (default: one per core)");
+  batch->add_option("--summary", summary, "Summary CSV (default: korva_batch_summary.csv beside the projects)");
 
   std::string convertIn;
   std::string convertOut;
@@ -44,6 +66,12 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : korva::cli::kExitUsage;
   }
   if (convert->parsed()) return korva::cli::ConvertCommand(convertIn, convertOut, units, std::cerr);
+  if (batch->parsed()) {
+    for (const std::string& input : batchInputs) batchOptions.inputs.emplace_back(input);
+    batchOptions.summary = summary;
+    batchOptions.progress = isatty(fileno(stderr)) != 0;
+    return korva::cli::BatchCommand(batchOptions, std::cout, std::cerr);
+  }
   if (project.empty() == names.empty()) {
     std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
     return korva::cli::kExitUsage;
@@ -51,5 +79,7 @@ int main(int argc, char** argv) {
   options.project = project;
   options.outDir = outDir;
   options.namesFile = names;
+  options.jsonFile = jsonFile;
+  options.csvDir = csvDir;
   return korva::cli::RunCommand(options, std::cout, std::cerr);
 }

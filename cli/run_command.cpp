@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/project/project_file.h"
+#include "cli/result_export.h"
 #include "engine/io/fortran_format.h"
 #include "engine/io/run_names.h"
 
@@ -28,6 +29,33 @@ std::string SummaryLine(const MethodSummary& m, int unitSystem, bool tension) {
       .T(tension ? "  self weight " : "  end bearing ").F(m.endBearing, 10, 1).T(" ").T(force)
       .T("  ultimate capacity ").F(m.ultimateCapacity, 10, 1).T(" ").T(force);
   return line.str();
+}
+
+namespace {
+
+io::RunNamesFile NamesBeside(const std::filesystem::path& project, const std::filesystem::path& outDir) {
+  io::RunNamesFile names;
+  const std::filesystem::path stem = outDir / project.stem();
+  names.versionTag = io::VersionTagField(kVersionTag);
+  names.inputDataPath = project;
+  names.reportPath = WithExtension(stem, ".kv7o");
+  names.plotDataPath = WithExtension(stem, ".kv7p");
+  names.cptDataPath = WithExtension(project, ".cpt");
+  return names;
+}
+
+}  // namespace
+
+RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(project, ec)) {
+    RunResult missing;
+    missing.status = 1;
+    missing.message = "PROJECT FILE NOT FOUND: " + project.string();
+    return missing;
+  }
+  const std::filesystem::path absolute = std::filesystem::absolute(project, ec);
+  return RunAnalysis({NamesBeside(absolute, absolute.parent_path()), clock, {}});
 }
 
 int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -55,12 +83,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
       err << "korva: output folder cannot be created: " << outDir.string() << '\n';
       return kExitUsage;
     }
-    const std::filesystem::path stem = outDir / project.stem();
-    names.versionTag = io::VersionTagField(kVersionTag);
-    names.inputDataPath = project;
-    names.reportPath = WithExtension(stem, ".kv7o");
-    names.plotDataPath = WithExtension(stem, ".kv7p");
-    names.cptDataPath = WithExtension(project, ".cpt");
+    names = NamesBeside(project, outDir);
   }
 
   const RunResult result = RunAnalysis({names, options.clock, console});
@@ -72,6 +95,21 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   for (const MethodSummary& m : result.methods) out << SummaryLine(m, result.unitSystem, result.tension) << '\n';
   out << "Report: " << names.reportPath.string() << '\n';
   out << "Plot data: " << names.plotDataPath.string() << '\n';
+  std::string error;
+  if (!options.jsonFile.empty()) {
+    if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error)) {
+      err << "korva: " << error << '\n';
+      return kExitUsage;
+    }
+    out << "Results (JSON): " << options.jsonFile.string() << '\n';
+  }
+  if (!options.csvDir.empty()) {
+    if (!WriteCsvResults(result, options.csvDir, error)) {
+      err << "korva: " << error << '\n';
+      return kExitUsage;
+    }
+    out << "Results (CSV): " << options.csvDir.string() << '\n';
+  }
   return result.status == 0 ? kExitCompleted : kExitStopped;
 }
 

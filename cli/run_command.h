@@ -26,9 +26,17 @@ struct RunOptions {
   std::filesystem::path namesFile;
   /// Echo the engine's console lines (banner, progress) to `out`.
   bool verbose = false;
+  /// Write every result as JSON to this file (empty: none).
+  std::filesystem::path jsonFile;
+  /// Write every result as CSV tables into this folder (empty: none).
+  std::filesystem::path csvDir;
   /// Fixed clock for reproducible reports; empty for the local time.
   Clock clock;
 };
+
+/// Runs `project` with its report, plot data and CPT data file beside it, with the
+/// command line's version tag. Missing projects give status 1 with a message.
+RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock);
 
 /// Runs one analysis and prints its status, one summary line per selected method and
 /// the report path to `out`; problems with the command's own files go to `err`.

@@ -97,6 +97,9 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
   const MethodRun& run = ctx.method(method);
   io::WriteCapacityHeading(ctx.report, method, ctx.input.tension(), ctx.labels);
   const int nodeCount = ctx.nodes.nodeCount;
+  RunDetails::Method& detail = ctx.result.details.methods.emplace_back();
+  detail.methodCode = FileCode(method);
+  detail.methodName = SummaryName(method);
   for (int j : PrintedNodes(nodeCount, ctx.input.printEvery)) {
     io::CapacityRow row;
     row.penetration = ctx.nodes.nodeDepth[j];
@@ -107,6 +110,8 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
     row.plugControls = method != DesignMethod::kUserSpecified && run.tipResistance.plugFlag[j] == 2;
     io::WriteCapacityRow(ctx.report, row);
     io::WritePlotCapacityRow(ctx.plot, row);
+    detail.rows.push_back({row.penetration, row.skinFriction, row.tip, row.total, row.unitFriction,
+                           row.plugControls ? 2 : 1});
   }
 
   const int tipNode = nodeCount - 1;
@@ -144,6 +149,44 @@ void HandOff(RunContext& ctx) {
   }
 }
 
+// Keeps the load-transfer results in the run's details, in the units of the plot data.
+void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
+  RunDetails& details = ctx.result.details;
+  const bool english = ctx.input.english();
+  const double length = english ? 12.0 : 1.0;  // inches to feet
+  const double force = english ? 1000.0 : 1.0;  // pounds to kips
+  details.loadTransferMethod = ctx.input.loadTransferMethod;
+  const auto curveOf = [](int number, double depth, const TzCurve& curve) {
+    CurveDetail detail{number, depth, {}};
+    for (int i = 0; i < kCurvePoints; ++i) detail.points.emplace_back(curve.t[i], curve.z[i]);
+    return detail;
+  };
+  int number = 0;
+  for (const TzCurve& curve : ctx.curves.locations) {
+    const double belowGround = curve.depth / length - ctx.input.stickupLength;
+    if (curve.depth - ctx.input.stickupLength * length < 0.0) continue;
+    details.tzCurves.push_back(curveOf(++number, belowGround, curve));
+  }
+  details.tipCurve = {0, ctx.input.embeddedLength(), {}};
+  for (int i = 0; i < kCurvePoints; ++i) {
+    details.tipCurve.points.emplace_back(ctx.curves.tip.q[i] / force, ctx.curves.tip.w[i]);
+  }
+  const LoadSettlementResult& s = ctx.settlement;
+  for (int n = 0; n < kTipMovements; ++n) {
+    auto& rows = details.distributions.emplace_back();
+    for (int k = 0; k < s.segmentCount; ++k) {
+      const LoadDistributionRow& row = s.distribution[n][k];
+      rows.push_back({row.midDepth / length, row.load / force, row.movement});
+    }
+    const LoadSettlementPoint& p = s.points[n];
+    details.settlement.push_back({p.topLoad / force, p.topMovement, p.tipLoad / force, p.tipMovement});
+  }
+  for (int i = 0; i < extraCount; ++i) {
+    const ExtraTzCurve& extra = ctx.extraCurves[i];
+    if (extra.insideSoil) details.extraTzCurves.push_back(curveOf(i + 1, extra.requestedDepth, extra.curve));
+  }
+}
+
 // The load-transfer stage: curves, load settlement and the verification curves.
 void RunLoadTransfer(RunContext& ctx) {
   HandOff(ctx);
@@ -154,12 +197,12 @@ void RunLoadTransfer(RunContext& ctx) {
   io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement, ctx.labels);
 
   const auto& depths = ctx.input.extraTzDepths;
-  if (ctx.input.printExtraTz != 1 || depths.empty()) return;
-  const int count = static_cast<int>(depths.size());
+  const int count = ctx.input.printExtraTz == 1 ? static_cast<int>(depths.size()) : 0;
   for (int i = 0; i < count; ++i) {
     ctx.extraCurves[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.handOff, depths[i]);
   }
-  io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves.data(), count, ctx.labels);
+  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves.data(), count, ctx.labels);
+  KeepLoadTransferDetails(ctx, count);
 }
 
 bool HasUserSpecifiedValues(const SegmentProfile& profile) {

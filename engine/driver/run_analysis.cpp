@@ -56,11 +56,20 @@ bool ReadCpt(RunContext& ctx) {
     Stop(ctx, "THE " + label + " CANNOT BE OPENED.");
     return false;
   }
+  int outOfOrder = 0;
   try {
-    io::ReadCptDataFile(in, label, ctx.cpt);
+    outOfOrder = io::ReadCptDataFile(in, label, ctx.cpt);
   } catch (const io::InputError& e) {
     Stop(ctx, e.what());
     return false;
+  }
+  if (outOfOrder > 0) {
+    // Soundings written with three significant digits repeat depths; the cone resistance
+    // between equal depths is that of the deeper row.
+    ctx.report.Empty();
+    ctx.report.Write("          WARNING - THE DEPTHS OF THE " + label + " DO NOT INCREASE AT LINE " +
+                     std::to_string(outOfOrder) + ";");
+    ctx.report.Write("          BETWEEN EQUAL DEPTHS THE DEEPER ROW IS USED.");
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/io/report_writer.h"
@@ -37,6 +38,54 @@ struct MethodSummary {
   double ultimateCapacity = 0.0;
 };
 
+/// One printed capacity row of one method (feet or metres, kips or kN, ksf or kPa).
+struct CapacityRowDetail {
+  double penetration = 0.0;
+  double skinFriction = 0.0;
+  double endBearing = 0.0;  // self weight in tension
+  double ultimateCapacity = 0.0;
+  double unitSkinFriction = 0.0;
+  int plugFlag = 1;  // 2 when the plug friction of an open pile controls the tip
+};
+
+/// A load-transfer curve as the plot data file carries it: depth below the ground (feet
+/// or metres) and points (t in psi or kPa, z in inches or metres; or Q in kips or kN and
+/// w in inches or metres for the tip curve).
+struct CurveDetail {
+  int number = 0;
+  double depth = 0.0;
+  std::vector<std::pair<double, double>> points;
+};
+
+/// Every result of a run in the units of the plot data file, for post-processing.
+struct RunDetails {
+  struct Method {
+    int methodCode = 0;
+    std::string methodName;
+    std::vector<CapacityRowDetail> rows;
+  };
+  struct DistributionRow {
+    double depth = 0.0;  // from the pile head, feet or metres
+    double load = 0.0;   // kips or kN
+    double movement = 0.0;
+  };
+  struct SettlementPoint {
+    double topLoad = 0.0;
+    double topMovement = 0.0;
+    double tipLoad = 0.0;
+    double tipMovement = 0.0;
+  };
+  int loadTransferMethod = 0;
+  std::vector<Method> methods;
+  std::vector<CurveDetail> tzCurves;
+  CurveDetail tipCurve;
+  /// One list of rows (tip up) per assumed tip movement.
+  std::vector<std::vector<DistributionRow>> distributions;
+  std::vector<SettlementPoint> settlement;
+  /// Verification curves inside the soil (numbered by their place in the request).
+  std::vector<CurveDetail> extraTzCurves;
+};
+
 /// Outcome of one analysis.
 struct RunResult {
   /// 0 when the run went through all phases, 1 when it stopped (see `message`).
@@ -46,6 +95,8 @@ struct RunResult {
   std::vector<MethodSummary> methods;
   /// The message that stopped the run, empty for status 0.
   std::string message;
+  /// All results of a completed run.
+  RunDetails details;
 };
 
 /// Runs one complete analysis on a fresh run context. Never throws: every failure is a

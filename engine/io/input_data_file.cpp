@@ -13,7 +13,7 @@ namespace {
 
 std::string Number(double value) {
   char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
@@ -29,12 +29,24 @@ void RequirePositive(RecordReader& reader, double value, const char* item) {
   reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST BE GREATER THAN 0.");
 }
 
-void RequireNotNegative(RecordReader& reader, double value, const char* item) {
-  if (value >= 0.0) return;
-  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST NOT BE NEGATIVE.");
+// Reads soil point `index` (from 1); `previous` is the point above it, if any.
+// Fails the current record unless `value` lies in [low, high]. The bounds are far beyond
+// any pile or soil, but keep the arithmetic of a run finite.
+void RequireRange(RecordReader& reader, double value, double low, double high, const char* item) {
+  if (value >= low && value <= high) return;
+  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") IS OUTSIDE THE RANGE " + Number(low) + " TO " +
+              Number(high) + ".");
 }
 
-// Reads soil point `index` (from 1); `previous` is the point above it, if any.
+// Plausible bounds of the input items, in feet, inches, psf, pcf, psi or the SI units.
+constexpr double kMaxLength = 1.0e5;     // lengths and depths
+constexpr double kMaxDiameter = 1.0e5;   // diameters and perimeters
+constexpr double kMaxStress = 1.0e8;     // strengths, limits, cone resistance, unit values
+constexpr double kMaxUnitWeight = 1.0e4;
+constexpr double kMaxFactor = 1.0e4;     // Ko, Nq, blow counts, ratios, reduction factors
+constexpr double kMaxModulus = 1.0e10;
+constexpr double kMaxArea = 1.0e8;
+
 void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, SoilPoint& p) {
   const std::string point = "SOIL POINT " + std::to_string(index);
   reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
@@ -47,6 +59,11 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
   if (p.soilType != kSand && p.soilType != kClay && p.soilType != kSilt) {
     reader.Fail("THE SOIL TYPE " + Number(p.soilType) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
   }
+  RequireRange(reader, p.topDepth, 0.0, kMaxLength, "DEPTH OF THE SOIL POINT");
+  RequireRange(reader, p.ko, 0.0, kMaxFactor, "COEFFICIENT OF LATERAL EARTH PRESSURE");
+  RequireRange(reader, p.unitWeight, 0.0, kMaxUnitWeight, "EFFECTIVE UNIT WEIGHT");
+  RequireRange(reader, p.frictionAngle, 0.0, 89.0, "FRICTION ANGLE");
+  RequireRange(reader, p.nq, 0.0, kMaxFactor, "BEARING CAPACITY FACTOR");
   if (index == 1 && p.topDepth != 0.0) {
     reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " + Number(p.topDepth) + ".");
   }
@@ -68,6 +85,18 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
   p.frictionReductionFactor = reader.ReadReal("REDUCTION FACTOR ON FRICTION");
   p.bearingReductionFactor = reader.ReadReal("REDUCTION FACTOR ON BEARING");
   p.adhesionMethod = reader.ReadReal("ADHESION METHOD");
+  RequireRange(reader, p.maxUnitFriction, 0.0, kMaxStress, "MAXIMUM UNIT FRICTION");
+  RequireRange(reader, p.maxUnitBearing, 0.0, kMaxStress, "MAXIMUM UNIT BEARING");
+  RequireRange(reader, p.undrainedShearStrength, 0.0, kMaxStress, "UNDRAINED SHEAR STRENGTH");
+  RequireRange(reader, p.remoldedShearStrength, 0.0, kMaxStress, "REMOLDED SHEAR STRENGTH OR BLOW COUNT");
+  RequireRange(reader, p.blowCountOrYsr, 0.0, kMaxFactor, "YIELD STRESS RATIO");
+  RequireRange(reader, p.plasticityIndex, -kMaxFactor, kMaxFactor, "PLASTICITY INDEX");
+  RequireRange(reader, p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
+  RequireRange(reader, p.userUnitSkinFriction, -kMaxStress, kMaxStress, "USER UNIT SKIN FRICTION");
+  RequireRange(reader, p.userUnitEndBearing, -kMaxStress, kMaxStress, "USER UNIT END BEARING");
+  RequireRange(reader, p.frictionReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON FRICTION");
+  RequireRange(reader, p.bearingReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON BEARING");
+  RequireRange(reader, p.adhesionMethod, 0.0, 3.0, "ADHESION METHOD");
 }
 
 }  // namespace
@@ -106,11 +135,14 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.elasticModulus = reader.ReadReal("MODULUS OF ELASTICITY");
   input.totalLength = reader.ReadReal("TOTAL PILE LENGTH");
   input.stickupLength = reader.ReadReal("STICKUP LENGTH");
-  RequireNotNegative(reader, input.noncircularPerimeter, "PERIMETER");
-  RequireNotNegative(reader, input.noncircularTipArea, "TIP AREA");
-  RequireNotNegative(reader, input.innerDiameter, "INSIDE DIAMETER");
+  RequireRange(reader, input.noncircularPerimeter, 0.0, kMaxDiameter, "PERIMETER");
+  RequireRange(reader, input.noncircularTipArea, 0.0, kMaxArea, "TIP AREA");
+  RequireRange(reader, input.outerDiameter, 0.0, kMaxDiameter, "OUTSIDE DIAMETER");
+  RequireRange(reader, input.innerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER");
   RequirePositive(reader, input.elasticModulus, "MODULUS OF ELASTICITY");
-  RequireNotNegative(reader, input.stickupLength, "STICKUP LENGTH");
+  RequireRange(reader, input.elasticModulus, 1.0, kMaxModulus, "MODULUS OF ELASTICITY");
+  RequireRange(reader, input.totalLength, 0.0, kMaxLength, "TOTAL PILE LENGTH");
+  RequireRange(reader, input.stickupLength, 0.0, kMaxLength, "STICKUP LENGTH");
   if (input.totalLength < input.stickupLength) {
     reader.Fail("THE TOTAL PILE LENGTH (" + Number(input.totalLength) +
                 ") IS LESS THAN THE STICKUP LENGTH (" + Number(input.stickupLength) + ").");
@@ -125,6 +157,8 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   reader.BeginRecord("RECORD 6 (END SECTION)");
   input.endSectionLength = reader.ReadReal("LENGTH OF END SECTION");
   input.endSectionInnerDiameter = reader.ReadReal("INSIDE DIAMETER OF END SECTION");
+  RequireRange(reader, input.endSectionLength, -kMaxLength, kMaxLength, "LENGTH OF END SECTION");
+  RequireRange(reader, input.endSectionInnerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER OF END SECTION");
   ApplyEndSectionDefault(input);
 
   reader.BeginRecord("RECORD 7");
@@ -134,8 +168,10 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.taperAngle = reader.ReadReal("TAPER ANGLE");
   input.loadTransferMethod = reader.ReadInteger("LOAD-TRANSFER METHOD");
   input.tzFactorMode = reader.ReadInteger("T-Z FACTOR MODE");
-  RequireNotNegative(reader, input.zeroFrictionLength, "ZERO FRICTION LENGTH");
+  RequireRange(reader, input.zeroFrictionLength, 0.0, kMaxLength, "ZERO FRICTION LENGTH");
   RequirePositive(reader, input.incrementLength, "INCREMENT LENGTH");
+  RequireRange(reader, input.incrementLength, 0.0, kMaxLength, "INCREMENT LENGTH");
+  RequireRange(reader, input.taperAngle, 0.0, 45.0, "TAPER ANGLE");
   RequireCode(reader, input.pileType, 1, 7, "PILE TYPE CODE");
   RequireCode(reader, input.loadTransferMethod, 1, 9, "LOAD-TRANSFER METHOD CODE");
   RequireCode(reader, input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
@@ -150,6 +186,8 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   reader.BeginRecord("RECORD 9");
   input.profileBottomDepth = reader.ReadReal("SOIL PROFILE DEPTH");
   input.constantSectionArea = reader.ReadReal("CONSTANT SECTION AREA");
+  RequireRange(reader, input.profileBottomDepth, -kMaxLength, kMaxLength, "SOIL PROFILE DEPTH");
+  RequireRange(reader, input.constantSectionArea, 0.0, kMaxArea, "CONSTANT SECTION AREA");
 
   soil.clear();
   for (int i = 1; i <= input.soilPointCount; ++i) {
@@ -172,7 +210,9 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     }
     for (int i = 1; i <= count; ++i) {
       reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
-      input.extraTzDepths.push(reader.ReadReal("EXTRA T-Z DEPTH"));
+      const double depth = reader.ReadReal("EXTRA T-Z DEPTH");
+      RequireRange(reader, depth, -kMaxLength, kMaxLength, "EXTRA T-Z DEPTH");
+      input.extraTzDepths.push(depth);
     }
   }
 
@@ -180,6 +220,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.loadingType = reader.ReadInteger("LOADING TYPE");
   input.tensionReductionFactor = reader.ReadReal("TENSION REDUCTION FACTOR");
   RequireCode(reader, input.loadingType, 0, 1, "LOADING TYPE CODE");
+  RequireRange(reader, input.tensionReductionFactor, 0.0, kMaxFactor, "TENSION REDUCTION FACTOR");
 
   reader.BeginRecord("RECORD 15");
   input.clayCondition = reader.ReadInteger("CLAY CONDITION");
@@ -205,6 +246,8 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
       SectionAreaRow row;
       row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD");
       row.area = reader.ReadReal("CROSS-SECTION AREA");
+      RequireRange(reader, row.distance, -kMaxLength, kMaxLength, "DISTANCE FROM THE PILE HEAD");
+      RequireRange(reader, row.area, input.areaMode == 2 ? 0.0 : -kMaxArea, kMaxArea, "CROSS-SECTION AREA");
       if (input.areaMode == 2) RequirePositive(reader, row.area, "CROSS-SECTION AREA");
       input.sectionAreaRows.push(row);
     }
@@ -214,10 +257,11 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.criticalDepthMode = reader.ReadInteger("CRITICAL DEPTH MODE");
   input.criticalDepth = reader.ReadReal("CRITICAL DEPTH");
   RequireCode(reader, input.criticalDepthMode, 0, 2, "CRITICAL DEPTH MODE");
+  RequireRange(reader, input.criticalDepth, -kMaxLength, kMaxLength, "CRITICAL DEPTH");
   if (input.criticalDepthMode == 2) RequirePositive(reader, input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
 }
 
-void ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt) {
+int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt) {
   RecordReader reader(in, fileLabel);
   cpt.clear();
   reader.BeginRecord("LINE 1");
@@ -226,17 +270,18 @@ void ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile&
   if (count < 0 || count > kMaxCptPoints) {
     reader.Fail("THE NUMBER OF CPT POINTS " + std::to_string(count) + " IS NOT BETWEEN 0 AND 1000.");
   }
+  int firstOutOfOrder = 0;
   for (int i = 1; i <= count; ++i) {
     reader.BeginRecord("CPT POINT " + std::to_string(i));
     CptPoint p;
     p.depth = reader.ReadReal("DEPTH");
     p.coneResistance = reader.ReadReal("CONE RESISTANCE");
-    if (!cpt.empty() && p.depth < cpt.back().depth) {
-      reader.Fail("THE DEPTH " + Number(p.depth) + " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" +
-                  Number(cpt.back().depth) + "); CPT POINTS MUST BE IN ORDER OF DEPTH.");
-    }
+    RequireRange(reader, p.depth, -kMaxLength, kMaxLength, "DEPTH");
+    RequireRange(reader, p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
+    if (!cpt.empty() && p.depth <= cpt.back().depth && firstOutOfOrder == 0) firstOutOfOrder = reader.lineNumber();
     cpt.push(p);
   }
+  return firstOutOfOrder;
 }
 
 }  // namespace korva::io

@@ -18,8 +18,10 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
                        SoilPointTable& soil, double& waterTableDepth);
 
 /// Reads the CPT data file: a line with the unit code and the number of points, then one
-/// line of depth and cone resistance per point, in non-decreasing depth. More than 1000
-/// points, a negative count, decreasing depths or unreadable numbers throw InputError.
-void ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt);
+/// line of depth and cone resistance per point. More than 1000 points, a negative count
+/// or unreadable numbers throw InputError. Returns the line of the first point whose depth
+/// is not below that of the point before it (0 when the depths increase throughout), for
+/// the report's warning.
+int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt);
 
 }  // namespace korva::io

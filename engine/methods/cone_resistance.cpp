@@ -9,8 +9,14 @@ double CptResistanceAt(const CptProfile& cpt, double depth) {
     const CptPoint& lo = cpt[i - 1];
     const CptPoint& hi = cpt[i];
     if (depth <= hi.depth) {
-      // Readings at one depth (three significant digits in the file) give a step.
-      if (hi.depth == lo.depth) return hi.coneResistance;
+      // Readings at one depth (three significant digits in the file) give a step to the
+      // deeper row; a row above its predecessor is taken as it stands.
+      if (hi.depth <= lo.depth) return hi.coneResistance;
+      if (depth == hi.depth) {
+        std::size_t last = i;
+        while (last + 1 < cpt.size() && cpt[last + 1].depth == hi.depth) ++last;
+        return cpt[last].coneResistance;
+      }
       return lo.coneResistance + (hi.coneResistance - lo.coneResistance) * (depth - lo.depth) / (hi.depth - lo.depth);
     }
   }

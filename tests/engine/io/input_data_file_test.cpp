@@ -113,7 +113,10 @@ TEST(InputDataFile, ClearMessagesForInputTheRunCannotUse) {
       {"method flag", 8, "0 0 0 2 0 0 0 0 0", "THE API RP 2A FLAG 2 IS NOT ONE OF 0 TO 1."},
       {"first point below the ground", 10, "1.0 1 0.8 60 35 20", "THE FIRST SOIL POINT MUST LIE AT DEPTH 0"},
       {"soil type", 12, "60 4 0.8 60 35 20", "RECORD 10 (SOIL POINT 2, FIRST LINE) (LINE 12): THE SOIL TYPE 4 IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT)."},
-      {"points out of order", 12, "-5 1 0.8 60 35 20", "THE SOIL POINT DEPTH -5 IS ABOVE THE DEPTH OF THE POINT BEFORE IT (0)"},
+      {"negative depth", 12, "-5 1 0.8 60 35 20", "THE DEPTH OF THE SOIL POINT (-5) IS OUTSIDE THE RANGE 0 TO 100000."},
+      {"overflowing unit weight", 12, "60 1 0.8 1e300 35 20", "THE EFFECTIVE UNIT WEIGHT (1e+300) IS OUTSIDE THE RANGE 0 TO 10000."},
+      {"friction angle", 10, "0.0 1 0.8 60 95 20", "THE FRICTION ANGLE (95) IS OUTSIDE THE RANGE 0 TO 89."},
+      {"negative strength", 11, "0 0 -1 20 0.0 0.0 0 0 0 1 1 0", "THE UNDRAINED SHEAR STRENGTH (-1) IS OUTSIDE"},
       {"extra t-z flag", 14, "2", "THE EXTRA T-Z FLAG 2"},
       {"loading", 15, "2 1", "THE LOADING TYPE CODE 2"},
       {"plug condition", 16, "0 3", "THE PLUG CONDITION CODE 3 IS NOT ONE OF 0 TO 2."},
@@ -166,9 +169,12 @@ TEST(CptDataFile, ReadsPointsAndRefusesBadOnes) {
     ReadCptDataFile(in, "CPT DATA FILE t.cpt", cpt);
   };
   CptProfile cpt;
-  read(" 2 3\r\n  0.00E+00  1.50E+03\r\n  1.00E+00  2.00E+03\r\n  1.00E+00  2.10E+03\r\n", cpt);
-  ASSERT_EQ(cpt.size(), 3u);  // equal depths (3 significant digits) are kept
+  std::istringstream equal(" 2 3\r\n  0.00E+00  1.50E+03\r\n  1.00E+00  2.00E+03\r\n  1.00E+00  2.10E+03\r\n");
+  EXPECT_EQ(ReadCptDataFile(equal, "CPT DATA FILE t.cpt", cpt), 4);  // equal depths are kept, line 4 noted
+  ASSERT_EQ(cpt.size(), 3u);
   EXPECT_EQ(cpt[1].coneResistance, 2000.0);
+  std::istringstream decreasing(" 2 2\r\n 1 10\r\n 0.5 10\r\n");
+  EXPECT_EQ(ReadCptDataFile(decreasing, "CPT DATA FILE t.cpt", cpt), 3);
 
   read(" 1 0\r\n", cpt);
   EXPECT_TRUE(cpt.empty());
@@ -179,7 +185,6 @@ TEST(CptDataFile, ReadsPointsAndRefusesBadOnes) {
   } const kBad[] = {
       {" 2 1001\r\n", "THE NUMBER OF CPT POINTS 1001 IS NOT BETWEEN 0 AND 1000."},
       {" 2 -1\r\n", "THE NUMBER OF CPT POINTS -1"},
-      {" 2 2\r\n 1 10\r\n 0.5 10\r\n", "CPT POINT 2 (LINE 3): THE DEPTH 0.5 IS ABOVE"},
       {" 2 2\r\n 1 10\r\n", "THE FILE ENDS BEFORE THIS RECORD"},
       {" 2 1\r\n 1 1O\r\n", "THE VALUE \"1O\" GIVEN FOR CONE RESISTANCE IS NOT A NUMBER."},
       {"", "LINE 1: THE FILE ENDS BEFORE THIS RECORD."},

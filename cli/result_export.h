@@ -1,0 +1,26 @@
+// Machine-readable results of a run: one JSON document or a folder of CSV tables.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/driver/run_analysis.h"
+
+namespace korva::cli {
+
+/// Writes every result of `result` (capacity rows per method with unit skin friction and
+/// plug flag, t-z curves, the tip curve, load distributions, load settlement, extra t-z
+/// curves) with the units named, to the JSON file `path`. Returns false with `error` set
+/// when the file cannot be written.
+bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
+                      const std::filesystem::path& path, std::string& error);
+
+/// Writes the same results as CSV tables into folder `dir` (created when missing):
+/// capacity.csv, tz_curves.csv, tip_curve.csv, load_distribution.csv,
+/// load_settlement.csv and extra_tz_curves.csv.
+bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error);
+
+/// Returns `value` as text that reads back to the same double, independent of locale.
+std::string NumberText(double value);
+
+}  // namespace korva::cli

@@ -1,0 +1,55 @@
+// Cone resistance from the CPT sounding: interpolation, repeated and reversed depths.
+#include "engine/methods/cone_resistance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "tests/engine/golden.h"
+#include "tests/engine/project_text.h"
+
+namespace korva {
+namespace {
+
+CptProfile Sounding(std::initializer_list<CptPoint> points) {
+  CptProfile cpt;
+  for (const CptPoint& p : points) cpt.push(p);
+  return cpt;
+}
+
+TEST(CptResistanceAt, LinearBetweenReadingsAndHeldBeyond) {
+  const CptProfile cpt = Sounding({{1.0, 100.0}, {2.0, 300.0}, {4.0, 500.0}});
+  EXPECT_EQ(CptResistanceAt(cpt, 0.0), 100.0);
+  EXPECT_EQ(CptResistanceAt(cpt, 1.5), 200.0);
+  EXPECT_EQ(CptResistanceAt(cpt, 3.0), 400.0);
+  EXPECT_EQ(CptResistanceAt(cpt, 9.0), 500.0);
+}
+
+TEST(CptResistanceAt, RepeatedOrReversedDepthsNeverDivideByZero) {
+  const CptProfile equal = Sounding({{0.0, 100.0}, {1.0, 200.0}, {1.0, 260.0}, {2.0, 300.0}});
+  EXPECT_EQ(CptResistanceAt(equal, 1.0), 260.0);  // the deeper row of the pair
+  EXPECT_NEAR(CptResistanceAt(equal, 1.5), 280.0, 1e-12);
+  const CptProfile reversed = Sounding({{0.0, 100.0}, {2.0, 200.0}, {1.0, 400.0}, {3.0, 500.0}});
+  for (double d = -1.0; d <= 4.0; d += 0.25) EXPECT_TRUE(std::isfinite(CptResistanceAt(reversed, d))) << d;
+}
+
+TEST(CptDataFile, RepeatedDepthsGiveOneWarningAndACompleteRun) {
+  test::ProjectText p;
+  p.Set(8, "0 0 0 1 0 1 1 1 1 ");  // API and the cone-based methods
+  test::TempDir dir;
+  p.Write(dir.path() / "pile.kv7d");
+  std::ofstream(dir.path() / "pile.cpt", std::ios::binary)
+      << " 1 4\r\n  0.00E+00  1.00E+05\r\n  1.00E+01  2.00E+05\r\n  1.00E+01  2.10E+05\r\n  6.00E+01  4.00E+05\r\n";
+  const RunResult r = test::RunProject(dir.path() / "pile.kv7d", dir.path());
+  EXPECT_EQ(r.status, 0) << r.message;
+  int warnings = 0;
+  for (const std::string& line : test::ReadLines(dir.path() / "pile.kv7o")) {
+    warnings += line.find("WARNING - THE DEPTHS OF THE CPT DATA FILE") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(r.methods.size(), 5u);
+}
+
+}  // namespace
+}  // namespace korva
