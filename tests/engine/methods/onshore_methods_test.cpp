@@ -76,6 +76,30 @@ TEST(ApiUnitTransfer, SandSkinFrictionByHand) {
   EXPECT_DOUBLE_EQ(r.factoredSkinFriction[50], r.skinFriction[50]);
 }
 
+TEST(UsaceUnitTransfer, SandAndClaySkinFrictionByHand) {
+  // Sand of 35 degrees around a steel pipe: δ = 0.75 × 35 = 26.25°, K = Ko = 0.8
+  // (API RP 2A not selected). f(z) = 0.8 × 0.060 × z × tan 26.25° = 0.023671·z ksf;
+  // Qs(10 ft) = p × 0.023671 × 10² / 2 = 6.28318 × 1.18355 = 7.4364 kips.
+  MethodFixture sand = Sand();
+  UnitTransferResult r;
+  UsaceUnitTransfer(sand.Build(), r);
+  EXPECT_NEAR(r.skinFriction[10], 7.4364, 5e-4);
+
+  // With API RP 2A among the selected methods the default K = 1.25 applies instead.
+  MethodFixture withApi = Sand();
+  withApi.input.capacityMethods[3] = 1;
+  UnitTransferResult k;
+  UsaceUnitTransfer(withApi.Build(), k);
+  EXPECT_NEAR(k.skinFriction[10], 7.4364 * 1.25 / 0.8, 1e-3);
+
+  // Clay of cu = 1.0 ksf: α = 0.75, f = 0.75 ksf, Qs(10 ft) = 0.75 × p × 10 = 47.124 kips.
+  Layer clay{.type = 2, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0};
+  MethodFixture c({clay});
+  UnitTransferResult rc;
+  UsaceUnitTransfer(c.Build(), rc);
+  EXPECT_NEAR(rc.skinFriction[10], 47.1239, 5e-4);
+}
+
 TEST(ApiUnitTransfer, NineThousandNineHundredNinetyNineAsksForTheApiLimit) {
   // At 32.5 degrees the API limit is 1.85 ksf; the unit friction of the sand reaches it
   // at depth 1.85 / (0.8 × 0.060 × tan 27.5°) = 74 ft, so use a heavier sand.
