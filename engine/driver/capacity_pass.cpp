@@ -37,8 +37,8 @@ MethodInputs InputsOf(const RunContext& ctx) { return {ctx.input, ctx.soil, ctx.
 
 // Runs one method with its end bearing and tip resistance, then applies the layer factors.
 void RunMethod(RunContext& ctx, DesignMethod method) {
+  // Each method runs once per run on a fresh context, so its arrays start at zero.
   MethodRun& run = ctx.method(method);
-  run = MethodRun{};
   const MethodInputs in = InputsOf(ctx);
   if (method == DesignMethod::kUserSpecified) {
     // The engineer's unit values give skin and tip directly; only in tension does the

@@ -44,10 +44,22 @@ bool HasNonZeroDigit(std::string_view digits) {
 // exactly halfway between two values of `precision` digits in format `format`, so that
 // std::to_chars (which breaks exact ties to even) rounds it away from zero.
 double BreakTieAwayFromZero(double magnitude, std::chars_format format, int precision) {
+  // Two more digits than kept show at once whether the value can be a tie at all: only
+  // when they read "50" is the exact check, with thirty further digits, worth its cost.
+  char text[512];
+  {
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, magnitude, format, precision + 2);
+    if (ec != std::errc{}) return magnitude;
+    const char* mantissaEnd = end;
+    if (format == std::chars_format::scientific) {
+      while (mantissaEnd > text && *(mantissaEnd - 1) != 'e') --mantissaEnd;
+      --mantissaEnd;
+    }
+    if (mantissaEnd - text < 2 || *(mantissaEnd - 2) != '5' || *(mantissaEnd - 1) != '0') return magnitude;
+  }
   // Thirty digits beyond the first dropped one show whether the binary value lies exactly
   // on the half: doubles near a tie of so few digits differ from it much earlier.
   constexpr int kGuardDigits = 30;
-  char text[512];
   const auto [end, ec] =
       std::to_chars(text, text + sizeof text, magnitude, format, precision + 1 + kGuardDigits);
   if (ec != std::errc{}) return magnitude;

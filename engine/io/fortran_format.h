@@ -30,6 +30,7 @@ std::string FormatA(std::string_view text, int width);
 /// One output line composed field by field, in the order the fields are added.
 class Line {
  public:
+  Line() { text_.reserve(96); }
   Line& F(double value, int width, int decimals);
   Line& E(double value, int width, int decimals);
   Line& I(long long value, int width, int minDigits = 0);

@@ -1,0 +1,123 @@
+// TDataEdit: the numeric entry field of the input windows.
+#include "app/controls/ui/data_edit.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "app/controls/ui/message_boxes.h"
+
+namespace korva::ui {
+
+TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(parent) { showModelText(); }
+
+void TDataEdit::showModelText() { setText(QString::fromStdString(mModel.text())); }
+
+void TDataEdit::setIntegerOnly(bool integerOnly) {
+  mModel.setText(text().toStdString());
+  mModel.setIntegerOnly(integerOnly);
+  showModelText();
+}
+
+void TDataEdit::setMinVal(double x) {
+  mModel.setText(text().toStdString());
+  mModel.setMinVal(x);
+  showModelText();
+}
+
+void TDataEdit::setMaxVal(double x) {
+  mModel.setText(text().toStdString());
+  mModel.setMaxVal(x);
+  showModelText();
+}
+
+double TDataEdit::number() const {
+  app::TDataEditModel model = mModel;
+  model.setText(text().toStdString());
+  return model.number();
+}
+
+void TDataEdit::setNumber(double x) {
+  mModel.setNumber(x);
+  showModelText();
+}
+
+void TDataEdit::setCaption(const QString& caption) {
+  mModel.setCaption(caption.toStdString());
+  refreshLabel();
+}
+
+void TDataEdit::setUnitsString(const QString& unitsString) {
+  mModel.setUnitsString(unitsString.toStdString());
+  refreshLabel();
+}
+
+void TDataEdit::setUnits(int units) {
+  mModel.setUnits(units);
+  refreshLabel();
+}
+
+void TDataEdit::setEditLabel(QLabel* label) {
+  mLabel = label;
+  if (label != nullptr) label->setBuddy(this);
+  refreshLabel();
+}
+
+void TDataEdit::refreshLabel() {
+  if (mLabel == nullptr) return;
+  mLabel->setEnabled(isEnabled());
+  mLabel->setText(QString::fromStdString(mModel.labelText()));
+}
+
+void TDataEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) refreshLabel();
+}
+
+bool TDataEdit::validateEntry() {
+  // The error box takes the focus from the field; that focus change is no second exit.
+  if (mValidating) return mModel.valid();
+  mValidating = true;
+  emit exited();
+  mModel.setText(text().toStdString());
+  const app::EntryValidation result = mModel.validate();
+  showModelText();
+  if (!result.valid()) {
+    QString message = QString::fromStdString(result.message);
+    message.replace('\r', '\n');
+    ShowInformation(this, message);
+    if (isVisible()) {
+      if (QWidget* form = window()) form->activateWindow();
+      setFocus(Qt::OtherFocusReason);
+    }
+  }
+  mValidating = false;
+  return result.valid();
+}
+
+void TDataEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    validateEntry();
+    selectAll();
+    event->accept();
+    return;
+  }
+  const QString typed = event->text();
+  if (typed.size() == 1 && typed[0].unicode() < 128 && hasSelectedText() && selectedText() == text() &&
+      app::TDataEditModel::appendsToSelection(static_cast<char>(typed[0].unicode()))) {
+    // An operator after a selected value extends the value instead of replacing it.
+    deselect();
+    end(/*mark=*/false);
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TDataEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Leaving for a menu or another application is no exit from the field.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+  validateEntry();
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,779 @@
+// TMainForm: the frame window of WINKORVA2015 with its menus, toolbar, file commands,
+// recent files, analysis run and result commands.
+#include "app/main/main_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUrl>
+#include <cstdint>
+
+#include "app/controls/ui/edit_committer.h"
+#include "app/controls/ui/message_boxes.h"
+#include "app/controls/ui/table_form.h"
+#include "app/main/project_paths.h"
+#include "app/project/grlweap_file.h"
+#include "app/project/project_file.h"
+#include "app/project/text_file.h"
+
+namespace korva::ui {
+
+namespace {
+
+constexpr const char* kSaveChangesQuestion = "Do you want to save any changes?";
+constexpr const char* kSavingFailed = "An error occured during saving";
+constexpr const char* kRunNamesFailed = "An error occured while writing file names";
+constexpr const char* kReinitializeDll = "Attempt to reinitialize DLL";
+constexpr const char* kInitializeDllFailed = "Attempt to initialize DLL failed";
+constexpr const char* kEditorFailed = "An error occurred in running the Word Processor";
+constexpr const char* kAboutLine =
+    "A program for analyzing the axial capacity and short-term settlement of driven piles under axial loading.";
+constexpr const char* kEngineLibrary = "KORVA2015_DLL";
+constexpr const char* kRunNamesFile = "names.dat";
+constexpr const char* kHelpFile = "KORVA_2015.chm";
+constexpr const char* kUsersManual = "KORVA 2015 Users Manual.pdf";
+constexpr const char* kTechnicalManual = "KORVATechnicalManual_off.bat";
+constexpr const char* kUserGuide = "../share/doc/korva/user-guide.html";
+constexpr const char* kUpdatePage = "https://www.maridon.com/korva/updates";
+constexpr int kWindowMenuItems = 50;
+
+using EngineEntry = std::int32_t (*)(std::int32_t);
+
+TMainForm::TResultPlotHandler& ResultPlotHandler() {
+  static TMainForm::TResultPlotHandler handler;
+  return handler;
+}
+
+/// Turns one of the core's "description|pattern|..." filters into Qt's form, listing each
+/// pattern in lower and upper case for file systems that tell them apart.
+QStringList DialogFilters(const char* coreFilter) {
+  const QStringList parts = QString::fromLatin1(coreFilter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    const int paren = description.indexOf('(');
+    if (paren >= 0) description = description.left(paren).trimmed();
+    const QString pattern = parts[i + 1];
+    if (pattern == QLatin1String("*.*")) {
+      filters << description + QStringLiteral(" (*)");
+    } else {
+      filters << description + QStringLiteral(" (") + pattern.toLower() + ' ' + pattern.toUpper() + ')';
+    }
+  }
+  return filters;
+}
+
+/// A small toolbar picture: a coloured tile with a short label.
+QIcon TileIcon(const QString& label, const QColor& colour) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(colour);
+  painter.setPen(colour.darker(140));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+  QFont font = painter.font();
+  font.setPixelSize(label.size() > 2 ? 10 : 14);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, label);
+  return QIcon(pixmap);
+}
+
+std::string ToStd(const QString& text) { return text.toStdString(); }
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), mProject(std::make_unique<app::TProgramData>(mTables)) {
+  QApplication::setApplicationDisplayName(QStringLiteral("Korva 2015"));
+  mEngineFolder = QCoreApplication::applicationDirPath();
+  setAcceptDrops(true);
+  mMdiArea = new QMdiArea(this);
+  mMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mMdiArea);
+  connect(mMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::childActivated);
+  createActions();
+  createMenus();
+  createToolBar();
+  statusBar();
+  mSettings.read();
+  mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
+  setCaption();
+  updatePileShapeCommands();
+  checkSpeedButtons();
+  resize(1100, 720);
+}
+
+TMainForm::~TMainForm() {
+  // Table windows belong to the tables; close them while both still exist.
+  mTables.closeWindows();
+  delete mMdiArea;
+  mMdiArea = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands, menus and toolbar
+
+QAction* TMainForm::addCommand(const char* name, const QString& caption, const std::function<void()>& handler) {
+  auto* command = new QAction(caption, this);
+  command->setObjectName(QString::fromLatin1(name));
+  if (handler) connect(command, &QAction::triggered, this, handler);
+  return command;
+}
+
+QAction* TMainForm::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+void TMainForm::createActions() {
+  addCommand("FileNew", tr("&New"), [this] { newProject(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  addCommand("FileOpen", tr("&Open..."), [this] { openProject(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  addCommand("FileSave", tr("&Save"), [this] { if (deactivateActiveChild()) save(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  addCommand("FileSaveAs", tr("Save &As..."), [this] { if (deactivateActiveChild()) saveAs(); });
+  addCommand("FileExit", tr("E&xit"), [this] { close(); });
+
+  // The input windows come later; their commands exist and follow the enabling rules.
+  addCommand("DataTitle", tr("&Title"), {});
+  addCommand("DataMethod", tr("Computational &Method"), {});
+  addCommand("DataMaterial", tr("&Pile Material"), {});
+  addCommand("DataCircular", tr("&Circular-Section Pile"), {});
+  addCommand("DataNoncircular", tr("&Noncircular-Section Pile"), {});
+  addCommand("DataSoilLayers", tr("Soi&l Layers"), [this] { openSoilLayers(); });
+  addCommand("DataCpt", tr("CPT Data File (optional for cone-based method)"), {});
+
+  auto* units = new QActionGroup(this);
+  QAction* english = addCommand("OptionsEnglish", tr("&English Units (kips, ft, in)"), [this] {
+    if (mProject->UnitSystem == app::kEnglishUnits) return;
+    mProject->SetUnits(app::kEnglishUnits);
+    mTables.SetModified(true);
+  });
+  QAction* si = addCommand("OptionsSI", tr("&S.I. Units (kN, m, mm)"), [this] {
+    if (mProject->UnitSystem == app::kSiUnits) return;
+    mProject->SetUnits(app::kSiUnits);
+    mTables.SetModified(true);
+  });
+  for (QAction* item : {english, si}) {
+    item->setCheckable(true);
+    units->addAction(item);
+  }
+  addCommand("OptionsPrintTz", tr("Print t-z Curves at Additional Depths "), {})->setCheckable(true);
+  addCommand("OptionsControl", tr("Control &Options"), {});
+
+  addCommand("CompRun", tr("&Run Analysis"), [this] { run(); });
+  addCommand("CompEditInput", tr("Edit &Input Text"),
+             [this] { editInWordProcessor(FromStd(mProject->FileName)); });
+  addCommand("CompEditNotes", tr("Edit &Processor-Run Notes"),
+             [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".kv7r")); });
+  addCommand("CompEditOutput", tr("Edit &Output Text"),
+             [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".kv7o")); });
+  addCommand("CompViewProfile", tr("&View Soil Layer Coordinates"), {});
+  addCommand("CompEditGrlweap", tr("Edit GRLWeap Data File"),
+             [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".gwi")); });
+
+  const std::array<QString, kResultPlotCount> graphics = {
+      tr("Unit Skin Friction vs Depth"),   tr("Accumulated &Skin Friction vs Depth"),
+      tr("&Tip Resistance vs Depth"),      tr("Total &Capacity vs Depth"),
+      tr("Load &Distribution"),            tr("Combined &Plot"),
+      tr("&Axial Load vs Settlement"),     tr("Internally-Generated t-z Curves"),
+      tr("Extra t-z curves at User Specified Depths"), tr("Internally-Generated Q-w Curve"),
+      tr("Export Plots to Excel")};
+  for (int i = 0; i < kResultPlotCount; ++i) {
+    const auto plot = static_cast<TResultPlot>(i);
+    const QByteArray name = "Graphics" + QByteArray::number(i);
+    mResultActions[static_cast<std::size_t>(i)] = addCommand(name.constData(), graphics[static_cast<std::size_t>(i)],
+                                                             [this, plot] { showResultPlot(plot); });
+  }
+
+  addCommand("WindowCascade", tr("&Cascade"), [this] { mMdiArea->cascadeSubWindows(); });
+  addCommand("WindowArrangeIcons", tr("&Arrange Icons"), [this] {
+    // Minimised windows line up along the bottom edge of the client area.
+    int x = 0;
+    for (QMdiSubWindow* window : mMdiArea->subWindowList()) {
+      if (!window->isMinimized()) continue;
+      const QSize size = window->size();
+      window->move(x, mMdiArea->viewport()->height() - size.height());
+      x += size.width();
+    }
+  });
+
+  addCommand("HelpContents", tr("&Contents"), [this] {
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString help = folder.filePath(kHelpFile);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo::exists(help) ? help : folder.filePath(kUserGuide)));
+  });
+  const auto manual = [](const char* document) {
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString path = folder.filePath(document);
+    // Without the maker's manuals the user guide that ships with the program is shown.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo::exists(path) ? path : folder.filePath(kUserGuide)));
+  };
+  addCommand("HelpUsersManual", tr("User's Manual"), [manual] { manual(kUsersManual); });
+  addCommand("HelpTechnicalManual", tr("Technical Manual"), [manual] { manual(kTechnicalManual); });
+  addCommand("HelpAbout", tr("&About..."), [this] {
+    QMessageBox::about(this, tr("About KORVA"),
+                       QStringLiteral("<b>KORVA 2015</b> (WINKORVA2015, version 2015.7.1)<p>") + tr(kAboutLine));
+  });
+  addCommand("HelpUpdates", tr("Check for Updates"), [] { QDesktopServices::openUrl(QUrl(kUpdatePage)); });
+}
+
+void TMainForm::createMenus() {
+  const auto commit = [this] { deactivateActiveChild(); };
+
+  mFileMenu = menuBar()->addMenu(tr("&File"));
+  mFileMenu->addActions({action("FileNew"), action("FileOpen"), action("FileSave"), action("FileSaveAs")});
+  mFileMenu->addSeparator();
+  for (int n = 0; n < kRecentFileCount; ++n) {
+    QAction* item = addCommand(QByteArray("FileRecent" + QByteArray::number(n + 1)).constData(), {}, [this, n] {
+      if (deactivateActiveChild()) openByExtension(mSettings.RecentFiles[static_cast<std::size_t>(n)]);
+    });
+    item->setVisible(false);
+    mRecentActions[static_cast<std::size_t>(n)] = item;
+    mFileMenu->addAction(item);
+  }
+  mRecentSeparator = mFileMenu->addSeparator();
+  mFileMenu->addAction(action("FileExit"));
+  connect(mFileMenu, &QMenu::aboutToShow, this, [this, commit] {
+    commit();
+    refreshFileMenu();
+  });
+
+  mDataMenu = menuBar()->addMenu(tr("Da&ta"));
+  for (const char* name : {"DataTitle", "DataMethod", "DataMaterial", "DataCircular", "DataNoncircular",
+                           "DataSoilLayers", "DataCpt"}) {
+    mDataMenu->addAction(action(name));
+  }
+  connect(mDataMenu, &QMenu::aboutToShow, this, [this, commit] {
+    commit();
+    updatePileShapeCommands();
+  });
+
+  mOptionsMenu = menuBar()->addMenu(tr("Options"));
+  mUnitsMenu = mOptionsMenu->addMenu(tr("&Units"));
+  mUnitsMenu->addActions({action("OptionsEnglish"), action("OptionsSI")});
+  connect(mUnitsMenu, &QMenu::aboutToShow, this, &TMainForm::refreshUnitsMenu);
+  mOptionsMenu->addActions({action("OptionsPrintTz"), action("OptionsControl")});
+  connect(mOptionsMenu, &QMenu::aboutToShow, this, [this, commit] {
+    commit();
+    action("OptionsPrintTz")->setChecked(mProject->PrintExtraTZ == 1);
+  });
+
+  mComputationMenu = menuBar()->addMenu(tr("&Computation"));
+  for (const char* name : {"CompRun", "CompEditInput", "CompEditNotes", "CompEditOutput", "CompViewProfile",
+                           "CompEditGrlweap"}) {
+    mComputationMenu->addAction(action(name));
+  }
+  connect(mComputationMenu, &QMenu::aboutToShow, this, [this, commit] {
+    commit();
+    refreshComputationMenu();
+  });
+
+  mGraphicsMenu = menuBar()->addMenu(tr("&Graphics"));
+  for (int i = 0; i < kResultPlotCount; ++i) {
+    if (i == static_cast<int>(TResultPlot::ExportToExcel)) mGraphicsMenu->addSeparator();
+    mGraphicsMenu->addAction(mResultActions[static_cast<std::size_t>(i)]);
+  }
+  connect(mGraphicsMenu, &QMenu::aboutToShow, this, &TMainForm::checkSpeedButtons);
+
+  mWindowMenu = menuBar()->addMenu(tr("&Window"));
+  mWindowMenu->addActions({action("WindowCascade"), action("WindowArrangeIcons")});
+  mWindowSeparator = mWindowMenu->addSeparator();
+  for (int i = 0; i < kWindowMenuItems; ++i) {
+    QAction* item = new QAction(this);
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, i] {
+      const QList<QMdiSubWindow*> windows = mMdiArea->subWindowList();
+      if (i < windows.size()) mMdiArea->setActiveSubWindow(windows[i]);
+    });
+    mWindowActions.push_back(item);
+    mWindowMenu->addAction(item);
+  }
+  connect(mWindowMenu, &QMenu::aboutToShow, this, &TMainForm::refreshWindowMenu);
+
+  mHelpMenu = menuBar()->addMenu(tr("&Help"));
+  mHelpMenu->addActions({action("HelpContents"), action("HelpUsersManual"), action("HelpTechnicalManual"),
+                         action("HelpAbout"), action("HelpUpdates")});
+  connect(mHelpMenu, &QMenu::aboutToShow, this, commit);
+}
+
+void TMainForm::createToolBar() {
+  mToolBar = addToolBar(tr("Speed buttons"));
+  mToolBar->setObjectName(QStringLiteral("SpeedBar"));
+  mToolBar->setIconSize(QSize(24, 24));
+  mToolBar->setMovable(false);
+  struct Button {
+    const char* name;
+    const char* hint;
+    const char* label;
+    QColor colour;
+    std::function<void()> handler;
+    bool separatorAfter;
+  };
+  const QColor file(0x3a, 0x6e, 0xa5), data(0x4f, 0x8a, 0x3c), run(0xb0, 0x5a, 0x1e), plot(0x7a, 0x4d, 0x9c);
+  const auto trigger = [this](const char* name) { return [this, name] { action(name)->trigger(); }; };
+  const auto result = [this](TResultPlot plot) { return [this, plot] { showResultPlot(plot); }; };
+  const std::vector<Button> buttons = {
+      {"BtnNew", "New File", "New", file, trigger("FileNew"), false},
+      {"BtnOpen", "Open File", "Open", file, trigger("FileOpen"), false},
+      {"BtnSave", "Save File", "Save", file, trigger("FileSave"), true},
+      {"BtnTitle", "Title", "T", data, trigger("DataTitle"), false},
+      {"BtnMethod", "Computational Method", "M", data, trigger("DataMethod"), false},
+      {"BtnMaterial", "Pile Material", "E", data, trigger("DataMaterial"), false},
+      {"BtnCircular", "Circular Section", "O", data, trigger("DataCircular"), false},
+      {"BtnNoncircular", "Non-Circular", "H", data, trigger("DataNoncircular"), false},
+      {"BtnSoilLayers", "Soil layer Data", "L", data, trigger("DataSoilLayers"), true},
+      {"BtnRun", "Run Data File", "Run", run, trigger("CompRun"), false},
+      {"BtnViewOutput", "View Output", "Out", run,
+       [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".kv7o")); }, false},
+      {"BtnViewProfile", "View Soil Profile", "Prof", run, trigger("CompViewProfile"), true},
+      {"BtnTotalCapacity", "Total Capacity", "Qt", plot, result(TResultPlot::TotalCapacity), false},
+      {"BtnCombined", "Combined Plot", "Cmb", plot, result(TResultPlot::Combined), false},
+      {"BtnTzCurves", "t-z Curves", "t-z", plot, result(TResultPlot::TzCurves), false},
+      {"BtnLoadSettlement", "Load vs. Settlement", "Q-s", plot, result(TResultPlot::AxialLoadSettlement), false},
+  };
+  for (const Button& button : buttons) {
+    QAction* item = addCommand(button.name, tr(button.hint), button.handler);
+    item->setIcon(TileIcon(QString::fromLatin1(button.label), button.colour));
+    item->setToolTip(tr(button.hint));
+    item->setStatusTip(tr(button.hint));
+    mToolBar->addAction(item);
+    if (button.separatorAfter) mToolBar->addSeparator();
+  }
+}
+
+void TMainForm::refreshFileMenu() {
+  const int count = mSettings.count();
+  const QString current = QDir::currentPath();
+  for (int n = 0; n < kRecentFileCount; ++n) {
+    QAction* item = mRecentActions[static_cast<std::size_t>(n)];
+    item->setVisible(n < count);
+    if (n < count) item->setText(mSettings.recentCaption(n + 1, current));
+  }
+  mRecentSeparator->setVisible(count > 0);
+}
+
+void TMainForm::refreshComputationMenu() {
+  const QString fileName = FromStd(mProject->FileName);
+  action("CompEditInput")->setEnabled(QFileInfo::exists(fileName));
+  action("CompEditNotes")->setEnabled(QFileInfo::exists(CompanionFile(fileName, ".kv7r")));
+  action("CompEditOutput")->setEnabled(QFileInfo::exists(CompanionFile(fileName, ".kv7o")));
+  action("CompEditGrlweap")->setEnabled(QFileInfo::exists(CompanionFile(fileName, ".gwi")));
+}
+
+void TMainForm::refreshWindowMenu() {
+  const QList<QMdiSubWindow*> windows = mMdiArea->subWindowList();
+  for (int i = 0; i < kWindowMenuItems; ++i) {
+    QAction* item = mWindowActions[static_cast<std::size_t>(i)];
+    item->setVisible(i < windows.size());
+    if (i < windows.size()) item->setText(windows[i]->windowTitle());
+  }
+  mWindowSeparator->setVisible(!windows.isEmpty());
+}
+
+void TMainForm::refreshUnitsMenu() {
+  action("OptionsEnglish")->setChecked(mProject->UnitSystem == app::kEnglishUnits);
+  action("OptionsSI")->setChecked(mProject->UnitSystem == app::kSiUnits);
+}
+
+void TMainForm::updatePileShapeCommands() {
+  const bool circular = mProject->IsCircular;
+  action("DataCircular")->setEnabled(circular);
+  action("BtnCircular")->setEnabled(circular);
+  action("DataNoncircular")->setEnabled(!circular);
+  action("BtnNoncircular")->setEnabled(!circular);
+}
+
+bool TMainForm::resultFilesPresent() const {
+  return mPlots.ResultsLoaded && QFileInfo::exists(CompanionFile(FromStd(mProject->FileName), ".kv7p"));
+}
+
+void TMainForm::checkSpeedButtons() {
+  const bool results = resultFilesPresent();
+  for (QAction* item : mResultActions) item->setEnabled(results);
+  const bool tension = mProject->LoadingType == 1;
+  resultAction(TResultPlot::ExtraTzCurves)->setEnabled(results && mProject->PrintExtraTZ == 1);
+  resultAction(TResultPlot::TipResistance)->setEnabled(results && !tension);
+  resultAction(TResultPlot::QwCurve)->setEnabled(results && !tension);
+  for (const char* name : {"BtnTotalCapacity", "BtnCombined", "BtnTzCurves", "BtnLoadSettlement"}) {
+    action(name)->setEnabled(results);
+  }
+}
+
+void TMainForm::showResultPlot(TResultPlot plot) {
+  if (!resultFilesPresent()) return;
+  if (ResultPlotHandler()) ResultPlotHandler()(*this, plot);
+}
+
+void TMainForm::SetResultPlotHandler(TResultPlotHandler handler) { ResultPlotHandler() = std::move(handler); }
+
+void TMainForm::setCaption() { setWindowTitle(CaptionText(FromStd(mProject->FileName))); }
+
+// ---------------------------------------------------------------------------------------
+// Settings and the external editor
+
+void TMainForm::updateRegistry() { mSettings.write(); }
+
+void TMainForm::updatePrevFile(const QString& path) {
+  mSettings.updatePrevFile(path);
+  updateRegistry();
+}
+
+void TMainForm::editInWordProcessor(const QString& file) {
+  const QString program = mSettings.WordProcessor.isEmpty() ? SystemTextEditor() : mSettings.WordProcessor;
+  if (!QProcess::startDetached(program, {QDir::toNativeSeparators(file)})) {
+    ShowMessage(this, TMessageKind::Information, tr(kEditorFailed));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Child windows
+
+void TMainForm::childActivated(QMdiSubWindow* window) {
+  // A modal box deactivates the frame and reports no active child; that is no reason to
+  // store, since the entry error boxes themselves raise it.
+  if (window == nullptr || mCommitting) return;
+  QMdiSubWindow* previous = mActiveChild;
+  mActiveChild = window;
+  if (previous == nullptr || previous == window) return;
+  if (!commitChild(previous)) {
+    mActiveChild = previous;
+    mCommitting = true;
+    mMdiArea->setActiveSubWindow(previous);
+    mCommitting = false;
+  }
+}
+
+bool TMainForm::commitChild(QMdiSubWindow* window) {
+  if (window == nullptr) return true;
+  auto* committer = dynamic_cast<TEditCommitter*>(window->widget());
+  if (committer == nullptr) return true;
+  mCommitting = true;
+  const bool stored = committer->commitEdits();
+  mCommitting = false;
+  return stored;
+}
+
+bool TMainForm::deactivateActiveChild() {
+  QMdiSubWindow* window = mMdiArea->currentSubWindow();
+  if (window == nullptr) window = mActiveChild;
+  if (commitChild(window)) return true;
+  mMdiArea->setActiveSubWindow(window);
+  return false;
+}
+
+void TMainForm::closeChildWindows() {
+  // Table windows are closed through their tables, so that no edit is committed into a
+  // project that is being replaced.
+  mTables.closeWindows();
+  for (QMdiSubWindow* window : mMdiArea->subWindowList()) window->close();
+  mActiveChild = nullptr;
+}
+
+void TMainForm::openSoilLayers() { ShowTable(mTables.D, mMdiArea); }
+
+// ---------------------------------------------------------------------------------------
+// File commands
+
+void TMainForm::newProjectData() {
+  mActiveChild = nullptr;
+  mProject.reset();
+  mProject = std::make_unique<app::TProgramData>(mTables);
+}
+
+void TMainForm::afterProjectChanged() {
+  updateRegistry();
+  mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
+  checkSpeedButtons();
+  updatePileShapeCommands();
+}
+
+bool TMainForm::confirmSaveChanges() {
+  if (!mTables.IsModified()) return true;
+  switch (AskYesNoCancel(this, tr(kSaveChangesQuestion))) {
+    case TAnswer::Cancel:
+      return false;
+    case TAnswer::No:
+      return true;
+    case TAnswer::Yes:
+      // Only a project that reached the disk may be given up.
+      return save();
+  }
+  return false;
+}
+
+void TMainForm::newProject() {
+  if (!deactivateActiveChild() || !confirmSaveChanges()) return;
+  newProjectData();
+  setCaption();
+  updatePileShapeCommands();
+  mPlots.ResultsLoaded = false;
+  checkSpeedButtons();
+  mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
+}
+
+void TMainForm::openProject() {
+  if (!deactivateActiveChild()) return;
+  if (confirmSaveChanges()) {
+    int format = app::project_format::kKorva2015;
+    const QString path = askOpenFileName(&format);
+    if (!path.isEmpty()) openFileName(path, format);
+  }
+  afterProjectChanged();
+}
+
+void TMainForm::openFileName(const QString& path, int formatCode) {
+  const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  closeChildWindows();
+  mProject.reset();
+  QDir::setCurrent(QFileInfo(absolute).absolutePath());
+  app::TProjectReadResult read = app::CreateFromFile(mTables, ToStd(absolute), formatCode);
+  mProject = std::move(read.project);
+  if (!read.ok) ShowMessage(this, TMessageKind::Information, FromStd(read.message));
+  setCaption();
+  // A plot data file left from an earlier run is shown without complaint when it reads;
+  // without one there is nothing to show for this project.
+  mPlots.ResultsLoaded = false;
+  loadResults(/*showMessages=*/false);
+  checkSpeedButtons();
+  updatePrevFile(absolute);
+}
+
+void TMainForm::openByExtension(const QString& path) {
+  if (!confirmSaveChanges()) return;
+  const QString extension = QFileInfo(path).suffix().toLower();
+  if (extension == QLatin1String("kv7d")) {
+    openFileName(path, app::project_format::kKorva2015);
+  } else if (extension == QLatin1String("kv6d")) {
+    openFileName(path, app::project_format::kKorva2014);
+  }
+  mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
+  updatePileShapeCommands();
+}
+
+void TMainForm::startUp(const QStringList& arguments) {
+  if (!arguments.isEmpty() && !arguments.first().isEmpty()) {
+    const QString path = CommandLineProjectPath(arguments.first());
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (QFileInfo(path).isFile() && extension == QLatin1String("kv7d")) {
+      openFileName(path, app::project_format::kKorva2015);
+    } else if (QFileInfo(path).isFile() && extension == QLatin1String("kv6d")) {
+      openFileName(path, app::project_format::kKorva2014);
+    }
+  }
+  mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
+  setCaption();
+  updatePileShapeCommands();
+  checkSpeedButtons();
+}
+
+QString TMainForm::askOpenFileName(int* formatCode) {
+  const QStringList filters = DialogFilters(app::kOpenDialogFilter);
+  QFileDialog dialog(this, tr("Open"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QStringLiteral("kv7d"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  *formatCode = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (*formatCode < 1) *formatCode = app::project_format::kKorva2015;
+  return dialog.selectedFiles().first();
+}
+
+QString TMainForm::askSaveFileName(const QString& proposed, const QString& title) {
+  QFileDialog dialog(this, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(DialogFilters(app::kSaveDialogFilter));
+  dialog.setDefaultSuffix(QStringLiteral("kv7d"));
+  dialog.setDirectory(QFileInfo(proposed).absolutePath());
+  dialog.selectFile(QFileInfo(proposed).fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+bool TMainForm::writeProject(bool duringRun) {
+  try {
+    app::WriteProjectFile(*mProject);
+    return true;
+  } catch (const std::exception& error) {
+    ShowMessage(this, TMessageKind::Information, tr(kSavingFailed), duringRun ? QString() : FromStd(error.what()));
+    return false;
+  }
+}
+
+bool TMainForm::save() {
+  if (app::SaveAction(*mProject) == app::TSaveAction::SaveAs) return saveAs();
+  return writeProject(/*duringRun=*/false);
+}
+
+bool TMainForm::saveAs() {
+  const QString proposed = FromStd(app::ProposedSaveAsName(*mProject));
+  const QString title = FromStd(app::SaveAsDialogTitle(ToStd(DisplayName(FromStd(mProject->FileName)))));
+  const QString chosen = askSaveFileName(proposed, title);
+  bool written = false;
+  if (!chosen.isEmpty()) {
+    const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    try {
+      app::SaveProjectAs(*mProject, ToStd(path));
+      written = true;
+    } catch (const std::exception& error) {
+      ShowMessage(this, TMessageKind::Information, tr(kSavingFailed), FromStd(error.what()));
+    }
+    setCaption();
+    updatePrevFile(path);
+  }
+  checkSpeedButtons();
+  closeChildWindows();
+  return written;
+}
+
+// ---------------------------------------------------------------------------------------
+// Analysis run
+
+void TMainForm::loadResults(bool showMessages) {
+  const QString plotFile = CompanionFile(FromStd(mProject->FileName), ".kv7p");
+  if (!QFileInfo::exists(plotFile)) {
+    mPlots.ResultsLoaded = false;
+    return;
+  }
+  mPlots.ResultsLoaded = app::LoadPlotData(mPlots, *mProject, ToStd(plotFile));
+  if (!showMessages) return;
+  if (!mPlots.ResultsLoaded) {
+    ShowMessage(this, TMessageKind::Information, tr(app::kPlotDataErrorMessage));
+    return;
+  }
+  try {
+    app::WriteGrlweapFile(*mProject);
+  } catch (const std::exception& error) {
+    ShowMessage(this, TMessageKind::Warning, FromStd(error.what()));
+  }
+}
+
+void TMainForm::run() {
+  if (!deactivateActiveChild()) return;
+  // A run goes on only with the project on disk as it is shown: after a failed save the
+  // engine would read an older file.
+  if (!save()) return;
+  if (mProject->FileName == app::kNewProjectFileName) return;
+  std::vector<std::string> messages;
+  if (!app::ValidateForRun(*mProject, &messages)) {
+    for (const std::string& message : messages) ShowMessage(this, TMessageKind::Warning, FromStd(message));
+    return;
+  }
+  runEngine();
+}
+
+bool TMainForm::runEngine() {
+  const QString projectFile = FromStd(mProject->FileName);
+  const QString projectFolder = QFileInfo(projectFile).absolutePath();
+  QString longPath;
+  const QByteArray names = RunNamesText(projectFile, &longPath);
+  if (names.isEmpty()) {
+    ShowMessage(this, TMessageKind::Information,
+                tr("The analysis engine reads file paths of at most %1 bytes that do not end in a blank. "
+                   "Please save the project under a shorter path:")
+                    .arg(kMaxRunNamesPathBytes),
+                longPath);
+    return false;
+  }
+  // The program's folder is usually not writable once installed, so the run-names file
+  // lives in a folder of its own that is the working directory of the call.
+  QTemporaryDir runFolder(QDir::temp().filePath(QStringLiteral("korva-run-XXXXXX")));
+  const QString namesPath = QDir(runFolder.path()).filePath(kRunNamesFile);
+  QFile namesFile(namesPath);
+  if (!runFolder.isValid() || !namesFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      namesFile.write(names) != names.size() || !namesFile.flush()) {
+    ShowMessage(this, TMessageKind::Information, tr(kRunNamesFailed));
+    return false;
+  }
+  namesFile.close();
+
+  if (mEngine != nullptr) {
+    ShowMessage(this, TMessageKind::Information, tr(kReinitializeDll));
+    return false;
+  }
+  EngineEntry entry = nullptr;
+  for (const QString& folder : {mEngineFolder, QDir(mEngineFolder).filePath(QStringLiteral("../lib"))}) {
+    mEngine = std::make_unique<QLibrary>(QDir(folder).filePath(kEngineLibrary));
+    if (mEngine->load()) {
+      entry = reinterpret_cast<EngineEntry>(mEngine->resolve("_IKORVA"));
+      if (entry == nullptr) entry = reinterpret_cast<EngineEntry>(mEngine->resolve("IKORVA"));
+      if (entry != nullptr) break;
+      mEngine->unload();
+    }
+    mEngine.reset();
+  }
+  if (entry == nullptr) {
+    ShowMessage(this, TMessageKind::Information, tr(kInitializeDllFailed));
+    return false;
+  }
+
+  // Results of an earlier run must not pass for this run's when the engine writes none.
+  for (const char* extension : {".kv7p", ".kv7o"}) {
+    for (const QString& old : CompanionFileMatches(projectFile, extension)) QFile::remove(old);
+  }
+  QDir::setCurrent(runFolder.path());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  entry(1);
+  QApplication::restoreOverrideCursor();
+  QDir::setCurrent(projectFolder);
+
+  ShowMessage(this, TMessageKind::Information, tr(kComputationsCompleted));
+  loadResults(/*showMessages=*/true);
+  checkSpeedButtons();
+  closeChildWindows();
+  mEngine->unload();
+  mEngine.reset();
+  QFile::remove(namesPath);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Window events
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!deactivateActiveChild() || !confirmSaveChanges()) {
+    event->ignore();
+    return;
+  }
+  updateRegistry();
+  closeChildWindows();
+  event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.first().toLocalFile();
+  if (!deactivateActiveChild()) return;
+  QDir::setCurrent(QFileInfo(path).absolutePath());
+  openByExtension(path);
+}
+
+}  // namespace korva::ui
