@@ -86,6 +86,10 @@ TResultPlots::TResultPlots() {
   Setup(PltExtraTZ, "Extra t-z curves at User Specified Depths", "Displacement, z", "L", "Unit Load Transfer, t",
         "F/L^2");
   Setup(PltQw, "Internally-Generated Q-w Curve", "Tip Resistance, Q", "F1", "Tip Movement,w", "L1");
+  // Load transfer grows upward from the movement axis, as t-z curves are read; only the depth
+  // and settlement plots run their Y axis downward.
+  pltTZcurves.XOnTop = false;
+  PltExtraTZ.XOnTop = false;
 }
 
 std::vector<TGraphPlot*> TResultPlots::all() {

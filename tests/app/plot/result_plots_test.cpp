@@ -132,6 +132,10 @@ TEST(LoadPlotData, FhwaAndApiWithApiControlling) {
   EXPECT_EQ(plots.pltAxial.YCaption, "Settlement, in.");
   EXPECT_TRUE(plots.pltAxial.YUnits.empty());
   EXPECT_TRUE(plots.pltAxial.XOnTop);
+  // t-z curves rise from the movement axis; depth and settlement plots run downward.
+  EXPECT_FALSE(plots.pltTZcurves.XOnTop);
+  EXPECT_FALSE(plots.PltExtraTZ.XOnTop);
+  EXPECT_TRUE(plots.pltTotal.XOnTop);
   EXPECT_EQ(plots.pltAxial.pointCount(), 10);
   EXPECT_EQ(plots.pltAxial.point(0, 0).X, 0.0);
   EXPECT_GT(plots.pltAxial.point(0, 9).X, 0.0);
