@@ -43,7 +43,27 @@ bool HasNonZeroDigit(std::string_view digits) {
 // Returns `magnitude` (not negative), moved up by one unit in the last place when it lies
 // exactly halfway between two values of `precision` digits in format `format`, so that
 // std::to_chars (which breaks exact ties to even) rounds it away from zero.
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// False when `magnitude` certainly does not lie halfway between two values of the
+// requested digits: the fraction left after scaling is far from one half. Cheap, so the
+// exact check runs only for the few values near a tie.
+bool MayBeTie(double magnitude, std::chars_format format, int precision) {
+  if (magnitude == 0.0) return false;
+  int power = precision;
+  if (format == std::chars_format::scientific) {
+    power = precision - static_cast<int>(std::floor(std::log10(magnitude)));
+  }
+  if (power < 0 || power > 22) return true;
+  const double scaled = magnitude * kExactPowersOfTen[power];
+  if (!(scaled < 1.0e9)) return true;
+  return std::fabs(scaled - std::floor(scaled) - 0.5) < 1.0e-6;
+}
+
 double BreakTieAwayFromZero(double magnitude, std::chars_format format, int precision) {
+  if (!MayBeTie(magnitude, format, precision)) return magnitude;
   // Two more digits than kept show at once whether the value can be a tie at all: only
   // when they read "50" is the exact check, with thirty further digits, worth its cost.
   char text[512];
@@ -76,6 +96,72 @@ double BreakTieAwayFromZero(double magnitude, std::chars_format format, int prec
   return std::nextafter(magnitude, HUGE_VAL);
 }
 
+// Rounds `magnitude` × 10^`power` to the nearest integer in `rounded` when that is
+// unambiguous: the scaled value is small enough that one rounding of the product leaves
+// it within 1.0E-8 of the exact value, and its fraction is not close to one half. Returns
+// false otherwise, for the exact path through std::to_chars. This quick path gives the
+// same digits as the exact one and is what keeps a report of thousands of fields fast.
+bool QuickRound(double magnitude, int power, unsigned long long& rounded) {
+  if (power < -22 || power > 22) return false;
+  const double scaled = power >= 0 ? magnitude * kExactPowersOfTen[power] : magnitude / kExactPowersOfTen[-power];
+  if (!(scaled < 1.0e8)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1.0e-6) return false;
+  rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Fixed-notation digits of `magnitude` with `decimals` decimals, "ddd.ddd", into `out`;
+// returns the end, or nullptr when the quick path does not apply.
+char* QuickFixedDigits(double magnitude, int decimals, char* out, char* limit) {
+  unsigned long long n = 0;
+  if (!QuickRound(magnitude, decimals, n)) return nullptr;
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  if (ec != std::errc{}) return nullptr;
+  int count = static_cast<int>(end - digits);
+  if (limit - out < count + decimals + 3) return nullptr;
+  char* p = out;
+  const int integerDigits = count > decimals ? count - decimals : 0;
+  if (integerDigits == 0) {
+    *p++ = '0';
+  } else {
+    for (int i = 0; i < integerDigits; ++i) *p++ = digits[i];
+  }
+  if (decimals == 0) return p;
+  *p++ = '.';
+  for (int i = 0; i < decimals - count; ++i) *p++ = '0';
+  for (int i = integerDigits; i < count; ++i) *p++ = digits[i];
+  return p;
+}
+
+// Mantissa digits d1..dd (d = `decimals`) and exponent of 0.d1..dd × 10^exponent, or
+// false when the quick path does not apply.
+bool QuickScientificDigits(double magnitude, int decimals, std::string& mantissa, int& exponent) {
+  if (!(magnitude > 0.0) || decimals > 7) return false;
+  int e10 = static_cast<int>(std::floor(std::log10(magnitude)));
+  if (e10 < -21 || e10 > 21) return false;
+  // The logarithm may be one off next to a power of ten: correct it by exact comparison.
+  const auto power = [](int k) { return k >= 0 ? kExactPowersOfTen[k] : 1.0 / kExactPowersOfTen[-k]; };
+  if (e10 + 1 <= 22 && e10 + 1 >= 0 && magnitude >= kExactPowersOfTen[e10 + 1]) ++e10;
+  if (e10 >= 0 && magnitude < kExactPowersOfTen[e10]) --e10;
+  if (e10 < 0 && magnitude < power(e10)) --e10;
+  unsigned long long n = 0;
+  if (!QuickRound(magnitude, decimals - 1 - e10, n)) return false;
+  const unsigned long long top = static_cast<unsigned long long>(kExactPowersOfTen[decimals]);
+  if (n >= top) {  // 9.9996 rounds up to 10.000: one more decade
+    n = top / 10;
+    ++e10;
+  }
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  if (ec != std::errc{} || end - digits != decimals) return false;
+  mantissa.assign(digits, end);
+  exponent = e10 + 1;
+  return true;
+}
+
 }  // namespace
 
 // Fuzzing builds stop at the first number that is not finite, so that a NaN or an
@@ -86,20 +172,43 @@ static void TrapNonFinite([[maybe_unused]] double value) {
 #endif
 }
 
-std::string FormatF(double value, int width, int decimals) {
+namespace {
+std::string FormatFImpl(double value, int width, int decimals, bool quick);
+std::string FormatEImpl(double value, int width, int decimals, bool quick);
+}  // namespace
+
+std::string FormatF(double value, int width, int decimals) { return FormatFImpl(value, width, decimals, true); }
+std::string FormatE(double value, int width, int decimals) { return FormatEImpl(value, width, decimals, true); }
+
+namespace detail {
+std::string FormatFExact(double value, int width, int decimals) { return FormatFImpl(value, width, decimals, false); }
+std::string FormatEExact(double value, int width, int decimals) { return FormatEImpl(value, width, decimals, false); }
+}  // namespace detail
+
+namespace {
+
+std::string FormatFImpl(double value, int width, int decimals, bool quick) {
   TrapNonFinite(value);
   if (width <= 0) return {};
   // The shortest possible field is the point followed by the decimals.
   if (decimals < 0 || decimals >= width || !std::isfinite(value)) return Stars(width);
 
+  // A value with more integer digits than the field has columns cannot fit.
+  if (width <= 22 && std::fabs(value) >= kExactPowersOfTen[width]) return Stars(width);
+
   // The integer part of a double has at most 309 digits.
-  std::string digits(static_cast<std::size_t>(decimals) + 320, '\0');
-  const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                       BreakTieAwayFromZero(std::fabs(value), std::chars_format::fixed, decimals),
-                                       std::chars_format::fixed, decimals);
-  if (ec != std::errc{}) return Stars(width);
-  digits.resize(static_cast<std::size_t>(end - digits.data()));
-  if (decimals == 0) digits.push_back('.');  // F w.0 still shows the point: "12."
+  char buffer[400];
+  if (decimals > 60) return Stars(width);
+  char* last = quick ? QuickFixedDigits(std::fabs(value), decimals, buffer, buffer + sizeof buffer - 1) : nullptr;
+  if (last == nullptr) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1,
+                                         BreakTieAwayFromZero(std::fabs(value), std::chars_format::fixed, decimals),
+                                         std::chars_format::fixed, decimals);
+    if (ec != std::errc{}) return Stars(width);
+    last = end;
+  }
+  if (decimals == 0) *last++ = '.';  // F w.0 still shows the point: "12."
+  const std::string_view digits(buffer, static_cast<std::size_t>(last - buffer));
 
   // A value that rounds to zero shows no sign.
   const bool negative = std::signbit(value) && HasNonZeroDigit(digits);
@@ -115,7 +224,7 @@ std::string FormatF(double value, int width, int decimals) {
   return RightAlign(signedBody, width);
 }
 
-std::string FormatE(double value, int width, int decimals) {
+std::string FormatEImpl(double value, int width, int decimals, bool quick) {
   TrapNonFinite(value);
   if (width <= 0) return {};
   // The shortest possible field is ".d...dE+xx": the decimals plus five columns.
@@ -126,15 +235,18 @@ std::string FormatE(double value, int width, int decimals) {
   int exponent = 0;
   if (value == 0.0) {
     mantissa.assign(static_cast<std::size_t>(decimals), '0');
+  } else if (quick && QuickScientificDigits(std::fabs(value), decimals, mantissa, exponent)) {
+    // digits and exponent are set
   } else {
     // Scientific notation with d-1 decimals gives "d.ddde+xx" with the rounding
     // carried through, including into the exponent (9.9996 -> "1.00e+01").
-    std::string sci(static_cast<std::size_t>(decimals) + 16, '\0');
+    char sci[96];
+    if (decimals > 60) return Stars(width);
     const double magnitude = BreakTieAwayFromZero(std::fabs(value), std::chars_format::scientific, decimals - 1);
-    const auto [end, ec] = std::to_chars(sci.data(), sci.data() + sci.size(), magnitude,
+    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, magnitude,
                                          std::chars_format::scientific, decimals - 1);
     if (ec != std::errc{}) return Stars(width);
-    const std::string_view text(sci.data(), static_cast<std::size_t>(end - sci.data()));
+    const std::string_view text(sci, static_cast<std::size_t>(end - sci));
     const std::size_t e = text.find('e');
     if (e == std::string_view::npos) return Stars(width);
     for (char c : text.substr(0, e)) {
@@ -166,6 +278,8 @@ std::string FormatE(double value, int width, int decimals) {
   if (body.size() > static_cast<std::size_t>(width)) return Stars(width);
   return RightAlign(body, width);
 }
+
+}  // namespace
 
 std::string FormatI(long long value, int width, int minDigits) {
   if (width <= 0) return {};

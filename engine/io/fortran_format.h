@@ -27,6 +27,13 @@ std::string FormatI(long long value, int width, int minDigits = 0);
 /// its leftmost `width` characters, a shorter one is right-aligned behind blanks.
 std::string FormatA(std::string_view text, int width);
 
+namespace detail {
+/// The same fields through std::to_chars alone, without the quick path for ordinary
+/// values; tests compare the two.
+std::string FormatFExact(double value, int width, int decimals);
+std::string FormatEExact(double value, int width, int decimals);
+}  // namespace detail
+
 /// One output line composed field by field, in the order the fields are added.
 class Line {
  public:

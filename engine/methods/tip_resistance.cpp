@@ -43,8 +43,12 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
   double linear = 0.0;
   double constant = 0.0;
   const int n = profile.segmentCount();
-  for (int k = 0; k < n; ++k) {
+  // Increments are equally long from the ground line: start just above the window.
+  const double length = n > 0 ? profile.increments[0].bottomDepth - profile.increments[0].topDepth : 0.0;
+  const int first = length > 0.0 ? std::clamp(static_cast<int>(from / length) - 1, 0, n) : 0;
+  for (int k = first; k < n; ++k) {
     const Increment& seg = profile.increments[k];
+    if (seg.topDepth >= to) break;
     const double lo = std::max(from, seg.topDepth);
     const double hi = std::min(to, seg.bottomDepth);
     if (hi <= lo) continue;

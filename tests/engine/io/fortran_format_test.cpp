@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include <clocale>
 #include <limits>
 #include <locale>
@@ -217,6 +220,35 @@ TEST(FortranFormatLocale, IgnoresCommaDecimalCLocale) {
   if (active == nullptr) GTEST_SKIP() << "no comma-decimal C locale is installed";
   ExpectLocaleFreeFields();
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
+}  // namespace korva::io
+
+namespace korva::io {
+namespace {
+
+// The quick path for ordinary values must give exactly the digits of the exact path,
+// also next to ties, powers of ten and rounding carries.
+TEST(FortranFormatQuickPath, AgreesWithTheExactPath) {
+  std::mt19937_64 random(20151207);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> decade(-12, 9);
+  const struct {
+    int width;
+    int decimals;
+  } fixed[] = {{7, 2}, {8, 1}, {9, 1}, {9, 3}, {10, 2}, {5, 0}}, exponent[] = {{10, 3}, {16, 4}, {17, 4}, {8, 2}, {12, 6}};
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, decade(random));
+    if (i % 7 == 0) value = std::round(value * 1000.0) / 1000.0 + (i % 3 == 0 ? 0.0005 : 0.0);  // near ties
+    if (i % 11 == 0) value = std::pow(10.0, decade(random)) * (i % 2 ? 1.0 : 0.99995);       // decades
+    for (const auto& f : fixed) {
+      ASSERT_EQ(FormatF(value, f.width, f.decimals), detail::FormatFExact(value, f.width, f.decimals)) << value;
+    }
+    for (const auto& e : exponent) {
+      ASSERT_EQ(FormatE(value, e.width, e.decimals), detail::FormatEExact(value, e.width, e.decimals)) << value;
+    }
+  }
 }
 
 }  // namespace
