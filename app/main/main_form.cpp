@@ -32,7 +32,20 @@
 #include "app/controls/ui/edit_committer.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/controls/ui/table_form.h"
+#include "app/dialogs/dlg_export.h"
+#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_options.h"
+#include "app/dialogs/dlg_side_view.h"
+#include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/dlg_title.h"
+#include "app/dialogs/dlg_tz_print.h"
+#include "app/dialogs/frm_material.h"
+#include "app/dialogs/frm_ncsection.h"
+#include "app/dialogs/frm_shaftpeneta.h"
+#include "app/dialogs/frm_water_depth.h"
 #include "app/main/project_paths.h"
+#include "app/plot/graphics_menu.h"
+#include "app/plot/ui/plot_form.h"
 #include "app/project/grlweap_file.h"
 #include "app/project/project_file.h"
 #include "app/project/text_file.h"
@@ -59,11 +72,6 @@ constexpr const char* kUpdatePage = "https://www.maridon.com/korva/updates";
 constexpr int kWindowMenuItems = 50;
 
 using EngineEntry = std::int32_t (*)(std::int32_t);
-
-TMainForm::TResultPlotHandler& ResultPlotHandler() {
-  static TMainForm::TResultPlotHandler handler;
-  return handler;
-}
 
 /// Turns one of the core's "description|pattern|..." filters into Qt's form, listing each
 /// pattern in lower and upper case for file systems that tell them apart.
@@ -156,14 +164,15 @@ void TMainForm::createActions() {
   addCommand("FileSaveAs", tr("Save &As..."), [this] { if (deactivateActiveChild()) saveAs(); });
   addCommand("FileExit", tr("E&xit"), [this] { close(); });
 
-  // The input windows come later; their commands exist and follow the enabling rules.
-  addCommand("DataTitle", tr("&Title"), {});
-  addCommand("DataMethod", tr("Computational &Method"), {});
-  addCommand("DataMaterial", tr("&Pile Material"), {});
-  addCommand("DataCircular", tr("&Circular-Section Pile"), {});
-  addCommand("DataNoncircular", tr("&Noncircular-Section Pile"), {});
+  addCommand("DataTitle", tr("&Title"), [this] { ShowInputWindow<TdlgTitle>(*this); });
+  addCommand("DataMethod", tr("Computational &Method"), [this] { ShowInputWindow<TfrmWaterDepth>(*this); });
+  addCommand("DataMaterial", tr("&Pile Material"), [this] { ShowInputWindow<TfrmMaterial>(*this); });
+  addCommand("DataCircular", tr("&Circular-Section Pile"), [this] { ShowInputWindow<TfrmShaftpeneta>(*this); });
+  addCommand("DataNoncircular", tr("&Noncircular-Section Pile"),
+             [this] { ShowInputWindow<TfrmNCsection>(*this); });
   addCommand("DataSoilLayers", tr("Soi&l Layers"), [this] { openSoilLayers(); });
-  addCommand("DataCpt", tr("CPT Data File (optional for cone-based method)"), {});
+  addCommand("DataCpt", tr("CPT Data File (optional for cone-based method)"),
+             [this] { ShowInputWindow<TDlgInputMotion>(*this); });
 
   auto* units = new QActionGroup(this);
   QAction* english = addCommand("OptionsEnglish", tr("&English Units (kips, ft, in)"), [this] {
@@ -180,8 +189,12 @@ void TMainForm::createActions() {
     item->setCheckable(true);
     units->addAction(item);
   }
-  addCommand("OptionsPrintTz", tr("Print t-z Curves at Additional Depths "), {})->setCheckable(true);
-  addCommand("OptionsControl", tr("Control &Options"), {});
+  addCommand("OptionsPrintTz", tr("Print t-z Curves at Additional Depths "), [this] {
+    // The check mark shows the project's option, which only the window changes.
+    action("OptionsPrintTz")->setChecked(mProject->PrintExtraTZ == 1);
+    ShowInputWindow<TDlgTZPrint>(*this);
+  })->setCheckable(true);
+  addCommand("OptionsControl", tr("Control &Options"), [this] { ShowInputWindow<TDlgOptions>(*this); });
 
   addCommand("CompRun", tr("&Run Analysis"), [this] { run(); });
   addCommand("CompEditInput", tr("Edit &Input Text"),
@@ -190,7 +203,7 @@ void TMainForm::createActions() {
              [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".kv7r")); });
   addCommand("CompEditOutput", tr("Edit &Output Text"),
              [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".kv7o")); });
-  addCommand("CompViewProfile", tr("&View Soil Layer Coordinates"), {});
+  addCommand("CompViewProfile", tr("&View Soil Layer Coordinates"), [this] { ShowInputWindow<TDlgSideView>(*this); });
   addCommand("CompEditGrlweap", tr("Edit GRLWeap Data File"),
              [this] { editInWordProcessor(CompanionFile(FromStd(mProject->FileName), ".gwi")); });
 
@@ -404,30 +417,71 @@ void TMainForm::updatePileShapeCommands() {
   action("BtnCircular")->setEnabled(circular);
   action("DataNoncircular")->setEnabled(!circular);
   action("BtnNoncircular")->setEnabled(!circular);
+  // The section window that no longer fits the pile goes; its values were stored.
+  QWidget* stale = circular ? static_cast<QWidget*>(FindInputWindow<TfrmNCsection>(mMdiArea))
+                            : static_cast<QWidget*>(FindInputWindow<TfrmShaftpeneta>(mMdiArea));
+  if (stale != nullptr) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(stale->parentWidget())) frame->close();
+  }
 }
 
-bool TMainForm::resultFilesPresent() const {
-  return mPlots.ResultsLoaded && QFileInfo::exists(CompanionFile(FromStd(mProject->FileName), ".kv7p"));
+namespace {
+
+// The Graphics menu items follow the order of the plot module's items one for one.
+static_assert(kResultPlotCount == app::kGraphicsItemCount);
+static_assert(static_cast<int>(TResultPlot::ExportToExcel) == static_cast<int>(app::TGraphicsItem::ExportToExcel));
+static_assert(static_cast<int>(TResultPlot::Combined) == static_cast<int>(app::TGraphicsItem::CombinedPlot));
+static_assert(static_cast<int>(TResultPlot::QwCurve) == static_cast<int>(app::TGraphicsItem::QwCurve));
+
+app::TGraphicsItem GraphicsItem(TResultPlot plot) { return static_cast<app::TGraphicsItem>(plot); }
+
+}  // namespace
+
+app::TGraphicsMenuState TMainForm::graphicsState() const {
+  app::TGraphicsMenuState state;
+  state.resultsLoaded = mPlots.ResultsLoaded;
+  state.plotDataFileExists = QFileInfo::exists(CompanionFile(FromStd(mProject->FileName), ".kv7p"));
+  state.printExtraTz = mProject->PrintExtraTZ == 1;
+  state.tension = mProject->LoadingType == 1;
+  return state;
 }
 
 void TMainForm::checkSpeedButtons() {
-  const bool results = resultFilesPresent();
-  for (QAction* item : mResultActions) item->setEnabled(results);
-  const bool tension = mProject->LoadingType == 1;
-  resultAction(TResultPlot::ExtraTzCurves)->setEnabled(results && mProject->PrintExtraTZ == 1);
-  resultAction(TResultPlot::TipResistance)->setEnabled(results && !tension);
-  resultAction(TResultPlot::QwCurve)->setEnabled(results && !tension);
+  const app::TGraphicsMenuState state = graphicsState();
+  for (int i = 0; i < kResultPlotCount; ++i) {
+    const auto plot = static_cast<TResultPlot>(i);
+    resultAction(plot)->setEnabled(app::GraphicsItemEnabled(GraphicsItem(plot), state));
+  }
   for (const char* name : {"BtnTotalCapacity", "BtnCombined", "BtnTzCurves", "BtnLoadSettlement"}) {
-    action(name)->setEnabled(results);
+    action(name)->setEnabled(app::ResultButtonsEnabled(state));
   }
 }
 
 void TMainForm::showResultPlot(TResultPlot plot) {
-  if (!resultFilesPresent()) return;
-  if (ResultPlotHandler()) ResultPlotHandler()(*this, plot);
+  // The enabling is checked again: a toolbar button stays enabled until the next check while
+  // the plot data file may have gone meanwhile.
+  if (!app::GraphicsItemEnabled(GraphicsItem(plot), graphicsState())) return;
+  if (app::TGraphPlot* graph = app::GraphicsItemPlot(mPlots, GraphicsItem(plot))) {
+    app::ShowPlot(mMdiArea, *graph);
+    return;
+  }
+  if (plot == TResultPlot::ExportToExcel) exportPlots();
 }
 
-void TMainForm::SetResultPlotHandler(TResultPlotHandler handler) { ResultPlotHandler() = std::move(handler); }
+void TMainForm::exportPlots() {
+  const app::TGraphicsMenuState state = graphicsState();
+  std::vector<bool> enabled;
+  for (int i = 0; i < app::kGraphicsItemCount; ++i) {
+    const auto item = static_cast<app::TGraphicsItem>(i);
+    if (item == app::TGraphicsItem::ExportToExcel) continue;
+    enabled.push_back(app::GraphicsItemEnabled(item, state));
+  }
+  const QFileInfo file(FromStd(mProject->FileName));
+  TDlgExport dialog(mPlots.all(), enabled, file.absolutePath(), file.completeBaseName(), this);
+  execExportDialog(dialog);
+}
+
+void TMainForm::execExportDialog(TDlgExport& dialog) { dialog.exec(); }
 
 void TMainForm::setCaption() { setWindowTitle(CaptionText(FromStd(mProject->FileName))); }
 
@@ -457,13 +511,16 @@ void TMainForm::childActivated(QMdiSubWindow* window) {
   if (window == nullptr || mCommitting) return;
   QMdiSubWindow* previous = mActiveChild;
   mActiveChild = window;
-  if (previous == nullptr || previous == window) return;
-  if (!commitChild(previous)) {
+  if (previous == window) return;
+  if (previous != nullptr && !commitChild(previous)) {
     mActiveChild = previous;
     mCommitting = true;
     mMdiArea->setActiveSubWindow(previous);
     mCommitting = false;
+    return;
   }
+  // An input window shows the project as the other windows left it.
+  if (auto* input = dynamic_cast<TInputWindow*>(window->widget())) input->FormActivate();
 }
 
 bool TMainForm::commitChild(QMdiSubWindow* window) {
@@ -488,11 +545,14 @@ void TMainForm::closeChildWindows() {
   // Table windows are closed through their tables, so that no edit is committed into a
   // project that is being replaced.
   mTables.closeWindows();
-  for (QMdiSubWindow* window : mMdiArea->subWindowList()) window->close();
+  for (QMdiSubWindow* window : mMdiArea->subWindowList()) {
+    if (auto* input = dynamic_cast<TInputWindow*>(window->widget())) input->discard();
+    window->close();
+  }
   mActiveChild = nullptr;
 }
 
-void TMainForm::openSoilLayers() { ShowTable(mTables.D, mMdiArea); }
+void TMainForm::openSoilLayers() { ShowInputWindow<TDlgSoilLayers>(*this); }
 
 // ---------------------------------------------------------------------------------------
 // File commands
@@ -526,6 +586,8 @@ bool TMainForm::confirmSaveChanges() {
 
 void TMainForm::newProject() {
   if (!deactivateActiveChild() || !confirmSaveChanges()) return;
+  // The input and plot windows show the project that is given up.
+  closeChildWindows();
   newProjectData();
   setCaption();
   updatePileShapeCommands();

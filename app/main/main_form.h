@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/main/user_settings.h"
+#include "app/plot/graphics_menu.h"
 #include "app/plot/result_plots.h"
 #include "app/project/program_data.h"
 #include "app/project/project_tables.h"
@@ -21,6 +22,8 @@ class QMenu;
 class QToolBar;
 
 namespace korva::ui {
+
+class TDlgExport;
 
 /// The result plots and commands of the Graphics menu, in menu order.
 enum class TResultPlot {
@@ -103,11 +106,17 @@ public:
   /// Processor" when it cannot be started.
   void editInWordProcessor(const QString& file);
 
-  /// Opens a result plot window. The plot windows install their handler with
-  /// SetResultPlotHandler; without one nothing is shown.
+  /// Opens a result plot's window in the MDI area (or brings back the open one) when its
+  /// Graphics item is enabled; "Export Plots to Excel" opens the export dialog.
   virtual void showResultPlot(TResultPlot plot);
-  using TResultPlotHandler = std::function<void(TMainForm&, TResultPlot)>;
-  static void SetResultPlotHandler(TResultPlotHandler handler);
+  /// Graphics > Export Plots to Excel: the export dialog over the result plots, each entry
+  /// enabled when its Graphics item is, proposing a workbook named after the project beside it.
+  void exportPlots();
+  /// What the Graphics items' enabling depends on, as of now.
+  app::TGraphicsMenuState graphicsState() const;
+  /// The plot of the CPT window's converted views (SPT, Su); the qc points stay in the
+  /// project's CPT plot. It lives as long as the window that may show it.
+  app::TGraphPlot& cptViewPlot() { return mCptView; }
 
   /// Commands by their role, for tests and for the windows that come later.
   QAction* action(const char* name) const;
@@ -128,6 +137,8 @@ protected:
   virtual QString askOpenFileName(int* formatCode);
   /// Asks for the name to save under; returns an empty path when cancelled.
   virtual QString askSaveFileName(const QString& proposed, const QString& title);
+  /// Shows the export dialog modally.
+  virtual void execExportDialog(TDlgExport& dialog);
 
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -148,11 +159,11 @@ private:
   void childActivated(QMdiSubWindow* window);
   bool commitChild(QMdiSubWindow* window);
   void closeChildWindows();
-  bool resultFilesPresent() const;
 
   app::TProjectTables mTables;
   std::unique_ptr<app::TProgramData> mProject;
   app::TResultPlots mPlots;
+  app::TGraphPlot mCptView;
   TUserSettings mSettings;
   QString mEngineFolder;
   std::unique_ptr<QLibrary> mEngine;

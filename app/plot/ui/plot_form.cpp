@@ -1,15 +1,28 @@
 // The graph window of a result plot, ShowPlot and the bitmap rendering of a plot.
 #include "app/plot/ui/plot_form.h"
 
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRubberBand>
+#include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <cmath>
 
 #include "app/controls/number_text.h"
+#include "app/controls/ui/message_boxes.h"
+#include "app/plot/ui/plot_dialogs.h"
 #include "app/plot/ui/qt_canvas.h"
 
 namespace korva::app {
@@ -27,7 +40,7 @@ QString ToText(const std::string& text) { return QString::fromUtf8(text.data(), 
 // Legend entries are drawn on white in the colour of their curve, 4 pixels in from the left.
 class TLegendDelegate : public QStyledItemDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TLegendDelegate(const int* itemHeight, QObject* parent) : QStyledItemDelegate(parent), mItemHeight(itemHeight) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     painter->save();
@@ -44,9 +57,23 @@ public:
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kLegendItemHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), *mItemHeight};
   }
+
+private:
+  const int* mItemHeight;
 };
+
+// Draws the plot onto a bitmap with the given render settings.
+void DrawOnBitmap(QImage& image, const TGraphPlot& plot, const TRenderState& state) {
+  constexpr int kDotsPerMetre = 3780;  // 96 dots per inch
+  image.setDotsPerMeterX(kDotsPerMetre);
+  image.setDotsPerMeterY(kDotsPerMetre);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter, kPlotWindowFontPx);
+  RenderPlot(canvas, plot, state);
+}
 
 }  // namespace
 
@@ -63,6 +90,12 @@ TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), mPlot
   mValid = range.has_value();
   if (mValid) mFullRange = mAxisRange = *range;
   buildLegend();
+  buildMenu();
+  mPageSetup.values().SetOptions({TPageSetupOption::poDefaultMinMargins, TPageSetupOption::poThousandthsOfInches});
+  mPageSetup.values().SetMarginLeft(1000);
+  mPageSetup.values().SetMarginTop(1000);
+  mPageSetup.values().SetMarginRight(1000);
+  mPageSetup.values().SetMarginBottom(1000);
   OpenWindows().insert(&mPlot, this);
 }
 
@@ -72,7 +105,7 @@ TPlotForm::~TPlotForm() {
 
 void TPlotForm::buildLegend() {
   mLegend = new QListWidget(this);
-  mLegend->setItemDelegate(new TLegendDelegate(mLegend));
+  mLegend->setItemDelegate(new TLegendDelegate(&mLegendItemHeight, mLegend));
   mLegend->setFont(PlotFont(kLegendFontPx));
   mLegend->setSelectionMode(QAbstractItemView::SingleSelection);
   mLegend->setUniformItemSizes(true);
@@ -85,7 +118,7 @@ void TPlotForm::buildLegend() {
   for (int n = 0; n < static_cast<int>(mLegendEntries.size()); ++n) mLegend->addItem(legendText(n));
   // The legend font's point size sets the size of the legend on paper.
   mPlot.LegendFont = QFontInfo(mLegend->font()).pointSize();
-  sizeLegend();
+  sizeLegend(/*fromScratch=*/true);
   mLegend->setVisible(mPlot.lineCount() > 0 && mPlot.ShowLegend && !mLegendEntries.empty());
 }
 
@@ -96,14 +129,14 @@ QString TPlotForm::legendText(int n) const {
   return text;
 }
 
-void TPlotForm::sizeLegend() {
+void TPlotForm::sizeLegend(bool fromScratch) {
   const QFontMetrics metrics(mLegend->font());
-  int width = 21;
+  int width = fromScratch ? 21 : mLegend->width();
   for (int n = 0; n < static_cast<int>(mLegendEntries.size()); ++n) {
     width = std::max(width, metrics.horizontalAdvance(ToText(mLegendEntries[static_cast<std::size_t>(n)].text) + " *") +
                                 logicalDpiX() / 4);
   }
-  mLegend->resize(width, static_cast<int>(mLegendEntries.size()) * kLegendItemHeight + 3);
+  mLegend->resize(width, LegendHeight(static_cast<int>(mLegendEntries.size()), mLegendItemHeight));
 }
 
 void TPlotForm::toggleCurve(int n) {
@@ -111,6 +144,7 @@ void TPlotForm::toggleCurve(int n) {
   TLine& line = mPlot.line(mLegendEntries[static_cast<std::size_t>(n)].curveIndex);
   line.Visible = !line.Visible;
   mLegend->item(n)->setText(legendText(n));
+  if (n < static_cast<int>(mCurveEntries.size())) mCurveEntries[static_cast<std::size_t>(n)]->setChecked(line.Visible);
   update();
 }
 
@@ -166,7 +200,46 @@ void TPlotForm::mouseMoveEvent(QMouseEvent* event) {
                             std::clamp(p.y(), r.top, std::max(r.top, r.bottom))};
   const TFloatPoint value = PixelToData(mAxisRange, r, mPlot.XOnTop, clamped);
   setWindowTitle(ToText(mPlot.Caption + " X: " + FormatGeneral(value.X, 5) + " Y: " + FormatGeneral(value.Y, 5)));
+  if (mBandStart && mBand != nullptr) {
+    mBand->setGeometry(QRect(*mBandStart, QPoint(clamped.x, clamped.y)).normalized());
+  }
   QWidget::mouseMoveEvent(event);
+}
+
+bool TPlotForm::insidePlotRect(QPoint p) const {
+  const TPixelRect& r = mLayout.PlotRect;
+  return p.x() >= r.left && p.x() <= r.right && p.y() >= r.top && p.y() <= r.bottom;
+}
+
+void TPlotForm::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (!insidePlotRect(p)) return QWidget::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) {
+    mBandStart = p;
+    if (mBand == nullptr) mBand = new QRubberBand(QRubberBand::Rectangle, this);
+    mBand->setGeometry(QRect(p, QSize()));
+    mBand->show();
+  } else if (event->button() == Qt::RightButton) {
+    const TFloatPoint at = PixelToData(mAxisRange, mLayout.PlotRect, mPlot.XOnTop, {p.x(), p.y()});
+    setAxisRange(ZoomOut(mAxisRange, mFullRange, at));
+  }
+}
+
+void TPlotForm::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !mBandStart) return QWidget::mouseReleaseEvent(event);
+  const QPoint start = *mBandStart;
+  mBandStart.reset();
+  if (mBand != nullptr) mBand->hide();
+  const QPoint p = event->position().toPoint();
+  if (const std::optional<TAxisRange> zoomed =
+          ZoomToSelection(mAxisRange, mFullRange, mLayout.PlotRect, mPlot.XOnTop, {start.x(), start.y()}, {p.x(), p.y()})) {
+    setAxisRange(*zoomed);
+  }
+}
+
+void TPlotForm::setAxisRange(const TAxisRange& range) {
+  mAxisRange = range;
+  update();
 }
 
 bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
@@ -201,9 +274,292 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TPlotForm::buildMenu() {
+  mPlotMenu = new QMenu(tr("&Plot"), this);
+  auto command = [this](const QString& text, void (TPlotForm::*handler)()) {
+    QAction* action = mPlotMenu->addAction(text);
+    connect(action, &QAction::triggered, this, handler);
+    mFixedEntries.push_back(action);
+    return action;
+  };
+  // A submenu of radio items whose tags become one plot attribute.
+  auto choices = [this](const QString& text, const auto& table, void (TPlotForm::*handler)(int)) {
+    auto* menu = new QMenu(text, mPlotMenu);
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const TPlotMenuChoice& choice : table) {
+      QAction* action = menu->addAction(tr(choice.caption));
+      action->setCheckable(true);
+      action->setData(choice.tag);
+      group->addAction(action);
+      const int tag = choice.tag;
+      connect(action, &QAction::triggered, this, [this, handler, tag] { (this->*handler)(tag); });
+      if (choice.separatorAfter) menu->addSeparator();
+    }
+    mFixedEntries.push_back(mPlotMenu->addMenu(menu));
+    return menu;
+  };
+  command(tr("Show &Legend"), &TPlotForm::plotLegendClick)->setCheckable(true);
+  command(tr("Show &Soil Layer"), &TPlotForm::plotSoilLayerClick)->setCheckable(true);
+  command(tr("Show &Wall Geometry"), &TPlotForm::showWallGeometryClick)->setCheckable(true);
+  mMarkersMenu = choices(tr("Show &Markers"), kMarkerChoices, &TPlotForm::markClick);
+  mFontSizeMenu = choices(tr("&Font Size"), kFontSizeChoices, &TPlotForm::sizeClick);
+  mLineWidthMenu = choices(tr("&Line Width"), kLineWidthChoices, &TPlotForm::widthClick);
+  command(tr("&Graph Title"), &TPlotForm::plotCaptionClick);
+  command(tr("&Edit Legend"), &TPlotForm::lineNameClick);
+  command(tr("&Active Curves"), &TPlotForm::activeGraphsClick);
+  mFixedEntries.push_back(mPlotMenu->addSeparator());
+  command(tr("&Print..."), &TPlotForm::plotPrintClick);
+  command(tr("P&age Setup"), &TPlotForm::plotPageClick);
+  command(tr("&Save To Disk..."), &TPlotForm::plotSaveClick);
+  mFixedEntries.push_back(mPlotMenu->addSeparator());
+  // Print and Page Setup stay enabled: printing to a PDF file needs no installed printer.
+  mFixedEntries[0]->setVisible(!mLegend->isHidden());
+  connect(mPlotMenu, &QMenu::aboutToShow, this, &TPlotForm::updatePlotMenu);
+  connect(mMarkersMenu, &QMenu::aboutToShow, this, &TPlotForm::updateMarkersMenu);
+  rebuildEntries();
+}
+
+QAction* TPlotForm::menuEntry(int index) const {
+  if (index < 0) return nullptr;
+  if (index < kPlotMenuFixedEntries) return mFixedEntries[static_cast<std::size_t>(index)];
+  const auto n = static_cast<std::size_t>(index - kPlotMenuFixedEntries);
+  return n < mCurveEntries.size() ? mCurveEntries[n] : nullptr;
+}
+
+void TPlotForm::updatePlotMenu() {
+  mFixedEntries[0]->setChecked(mPlot.ShowLegend);
+  mFixedEntries[1]->setChecked(mPlot.ShowLayers);
+  mFixedEntries[1]->setVisible(mPlot.layerCount() > 0);
+  mFixedEntries[2]->setVisible(mPlot.WallLineCount > 0);
+  mFixedEntries[2]->setEnabled(mPlot.ShowLayers);
+  mFixedEntries[2]->setChecked(mPlot.ShowWall);
+  mFixedEntries[4]->setVisible(mPlot.ShowFontWidth);
+  mFixedEntries[5]->setVisible(mPlot.ShowFontWidth);
+  for (QAction* action : mFontSizeMenu->actions()) {
+    if (!action->isSeparator()) action->setChecked(action->data().toInt() == mPlot.SizeFont);
+  }
+  for (QAction* action : mLineWidthMenu->actions()) {
+    if (!action->isSeparator()) action->setChecked(action->data().toInt() == mPlot.WidthLine);
+  }
+  for (std::size_t n = 0; n < mCurveEntries.size(); ++n) {
+    mCurveEntries[n]->setChecked(mPlot.line(mLegendEntries[n].curveIndex).Visible);
+  }
+}
+
+void TPlotForm::updateMarkersMenu() {
+  for (QAction* action : mMarkersMenu->actions()) {
+    if (!action->isSeparator()) action->setChecked(action->data().toInt() == mPlot.Markers);
+  }
+}
+
+void TPlotForm::rebuildEntries() {
+  mLegendEntries = LegendEntries(mPlot);
+  const int count = static_cast<int>(mLegendEntries.size());
+  while (mLegend->count() > count) delete mLegend->takeItem(mLegend->count() - 1);
+  while (mLegend->count() < count) mLegend->addItem(QString());
+  for (int n = 0; n < count; ++n) mLegend->item(n)->setText(legendText(n));
+
+  // Curve entry 14 + n belongs to legend entry n; surplus entries go, missing ones are added.
+  while (static_cast<int>(mCurveEntries.size()) > count) {
+    delete mCurveEntries.back();
+    mCurveEntries.pop_back();
+  }
+  while (static_cast<int>(mCurveEntries.size()) < count) {
+    QAction* action = mPlotMenu->addAction(QString());
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, action] {
+      const auto at = std::find(mCurveEntries.begin(), mCurveEntries.end(), action);
+      if (at != mCurveEntries.end()) toggleCurve(static_cast<int>(at - mCurveEntries.begin()));
+    });
+    mCurveEntries.push_back(action);
+  }
+  for (int n = 0; n < count; ++n) {
+    const TLegendEntry& entry = mLegendEntries[static_cast<std::size_t>(n)];
+    QAction* action = mCurveEntries[static_cast<std::size_t>(n)];
+    // A curve name may hold '&', which the menu would take for an accelerator.
+    action->setText(ToText(entry.text).replace('&', "&&"));
+    action->setData(entry.curveIndex);
+    action->setChecked(mPlot.line(entry.curveIndex).Visible);
+  }
+}
+
+void TPlotForm::plotLegendClick() {
+  mPlot.ShowLegend = !mPlot.ShowLegend;
+  mLegend->setVisible(mPlot.ShowLegend && !mLegendEntries.empty());
+  update();
+}
+
+void TPlotForm::plotSoilLayerClick() {
+  mPlot.ShowLayers = !mPlot.ShowLayers;
+  relayout(/*fromCommand=*/true);
+}
+
+void TPlotForm::showWallGeometryClick() {
+  mPlot.ShowWall = !mPlot.ShowWall;
+  relayout(/*fromCommand=*/true);
+}
+
+void TPlotForm::markClick(int markers) {
+  mPlot.Markers = markers;
+  update();
+}
+
+void TPlotForm::sizeClick(int sizeFont) {
+  mPlot.SizeFont = sizeFont;
+  const int points = LegendFontPoints(sizeFont, mPlot.LegendFont);
+  mLegend->setFont(PlotFont(static_cast<int>(std::lround(points * logicalDpiY() / 72.0))));
+  mLegendItemHeight = LegendItemHeight(points);
+  mLegend->doItemsLayout();
+  sizeLegend(/*fromScratch=*/true);
+  relayout(/*fromCommand=*/true);
+}
+
+void TPlotForm::widthClick(int widthLine) {
+  mPlot.WidthLine = widthLine;
+  update();
+}
+
+void TPlotForm::plotCaptionClick() {
+  TfrmGraphCaption dialog(ToText(mPlot.GraphTitle), mPlot.GraphTitleOnTop, this);
+  dialog.exec();
+  // The dialog has no Cancel: however it is closed, its values hold.
+  applyGraphTitle(dialog.title(), dialog.onTop());
+}
+
+void TPlotForm::applyGraphTitle(const QString& title, bool onTop) {
+  mPlot.GraphTitle = title.toStdString();
+  mPlot.GraphTitleOnTop = onTop;
+  relayout(/*fromCommand=*/false);
+}
+
+void TPlotForm::lineNameClick() {
+  QStringList names;
+  for (int i = 0; i < mPlot.lineCount(); ++i) names << ToText(mPlot.line(i).DisplayName());
+  TfrmLineNames dialog(names, this);
+  if (dialog.exec() == QDialog::Accepted) applyCurveNames(dialog.names());
+}
+
+void TPlotForm::applyCurveNames(const QStringList& names) {
+  for (int i = 0; i < mPlot.lineCount() && i < names.size(); ++i) mPlot.line(i).Name = names[i].toStdString();
+  rebuildEntries();
+  sizeLegend(/*fromScratch=*/false);
+  update();
+}
+
+void TPlotForm::activeGraphsClick() {
+  QStringList names;
+  std::vector<bool> active;
+  for (int i = 0; i < mPlot.lineCount(); ++i) {
+    names << ToText(mPlot.line(i).DisplayName());
+    active.push_back(mPlot.line(i).Active);
+  }
+  TfrmActiveLines dialog(names, active, this);
+  if (dialog.exec() == QDialog::Accepted) applyActiveStates(dialog.active());
+}
+
+void TPlotForm::applyActiveStates(const std::vector<bool>& active) {
+  for (int i = 0; i < mPlot.lineCount() && i < static_cast<int>(active.size()); ++i) {
+    mPlot.line(i).Active = active[static_cast<std::size_t>(i)];
+  }
+  rebuildEntries();
+  sizeLegend(/*fromScratch=*/false);
+  mLegend->setVisible(mPlot.ShowLegend && !mLegendEntries.empty());
+  // A longer legend may reach past the window's edge.
+  const TPixelPoint inside = KeepInside({mLegend->x(), mLegend->y()}, mLegend->width(), mLegend->height(), width(), height());
+  mLegend->move(inside.x, inside.y);
+  update();
+}
+
+QPrinter& TPlotForm::printer() {
+  if (!mPrinter) mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *mPrinter;
+}
+
+void TPlotForm::plotPrintClick() {
+  QPrinter& device = printer();
+  QPrintDialog dialog(&device, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!printPage(device)) {
+    korva::ui::ShowMessage(this, korva::ui::TMessageKind::Warning, tr("The printer could not be opened."));
+  }
+}
+
+void TPlotForm::plotPageClick() { mPageSetup.Execute(&printer(), this); }
+
+bool TPlotForm::printPage(QPrinter& device) {
+  device.setDocName(ToText(mPlot.Caption));
+  // The margins are measured from the edge of the sheet, not from the printable area.
+  device.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const int ppiX = device.logicalDpiX();
+  const int ppiY = device.logicalDpiY();
+  const QRect paper = device.pageLayout().fullRectPixels(device.resolution());
+  const QMarginsF border = PrinterMinimumMarginsThou(device);
+  auto px = [](double thou, int ppi) { return static_cast<int>(std::lround(thou * ppi / 1000.0)); };
+  const TPixelRect printable{px(border.left(), ppiX), px(border.top(), ppiY), paper.width() - px(border.right(), ppiX),
+                             paper.height() - px(border.bottom(), ppiY)};
+  const TPageSetupValues& setup = mPageSetup.values();
+  const TPageMargins margins{setup.ToThousandthsOfInch(setup.MarginLeft()), setup.ToThousandthsOfInch(setup.MarginTop()),
+                             setup.ToThousandthsOfInch(setup.MarginRight()),
+                             setup.ToThousandthsOfInch(setup.MarginBottom())};
+  const TPixelRect output = PrintOutputArea(margins, ppiX, ppiY, paper.width(), paper.height(), printable);
+  // The window font is 14 pixels at 96 dots per inch; on paper it keeps its size in inches.
+  const int base = static_cast<int>(std::lround(kPlotWindowFontPx * ppiY / 96.0));
+  TRenderState state;
+  state.mode = TOutputMode::Printer;
+  state.layout = PrinterLayout(mPlot, output, ppiX, ppiY, FontPx(mPlot.SizeFont, base));
+  state.range = mAxisRange;
+  state.legend = mLegendEntries;
+  state.legendAnchor = TLegendAnchor{mLegend->x(), mLegend->y(), width(), height()};
+  TQtCanvas canvas(painter, base);
+  RenderPlot(canvas, mPlot, state);
+  return painter.end();
+}
+
+void TPlotForm::plotSaveClick() {
+  QFileDialog dialog(this, tr("Save To Disk"), QString(), tr("Bitmap (*.bmp)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("bmp"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().front();
+  QImage bitmap;
+  TdlgFormat format(&bitmap, this);
+  const int result = format.exec();
+  if (result == kDialogAbort) {
+    korva::ui::ShowInformation(this, tr("There is not enough memory to complete this task."));
+    return;
+  }
+  if (result != QDialog::Accepted) return;
+  if (!saveBitmap(bitmap, path)) {
+    korva::ui::ShowMessage(this, korva::ui::TMessageKind::Warning, tr("Cannot write the file %1.").arg(path));
+  }
+}
+
+bool TPlotForm::saveBitmap(QImage& bitmap, const QString& path) {
+  if (bitmap.isNull()) return false;
+  // The file keeps the resolution the bitmap was sized for, so that it opens at the chosen
+  // inches; the drawing itself is laid out at the screen's 96 dots per inch.
+  const int dpmX = bitmap.dotsPerMeterX();
+  const int dpmY = bitmap.dotsPerMeterY();
+  DrawOnBitmap(bitmap, mPlot, bitmapState(bitmap.width(), bitmap.height()));
+  bitmap.setDotsPerMeterX(dpmX);
+  bitmap.setDotsPerMeterY(dpmY);
+  const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
+  return bitmap.save(path, png ? "PNG" : "BMP");
+}
+
+QWidget* PlotFrame(TPlotForm* form) {
+  QWidget* parent = form->parentWidget();
+  return parent != nullptr && parent->objectName() == QLatin1String("PlotFrame") ? parent : form;
+}
+
 TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
   if (TPlotForm* open = PlotWindow(plot)) {
-    QWidget* frame = open->parentWidget() && area ? open->parentWidget() : open;
+    QWidget* frame = PlotFrame(open);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) frame = sub;
     if (frame->isMinimized()) frame->showNormal();
     else frame->show();
     if (area) {
@@ -216,13 +572,34 @@ TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
     delete form;
     return nullptr;
   }
+  // The frame puts the window's "&Plot" menu bar above the drawing; Ctrl+Z opens the menu.
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("PlotFrame"));
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  auto* box = new QVBoxLayout(frame);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  auto* bar = new QMenuBar(frame);
+  bar->setNativeMenuBar(false);
+  bar->addMenu(form->plotMenu());
+  box->setMenuBar(bar);
+  box->addWidget(form);
+  frame->setWindowTitle(form->windowTitle());
+  QObject::connect(form, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+  // The window takes the focus when its frame is activated, so the shortcut of the active
+  // window is the one that answers.
+  form->setFocusPolicy(Qt::StrongFocus);
+  frame->setFocusProxy(form);
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), frame);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, form, [bar, form] { bar->setActiveAction(form->plotMenu()->menuAction()); });
   if (area) {
-    QMdiSubWindow* sub = area->addSubWindow(form);
+    QMdiSubWindow* sub = area->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
   } else {
-    form->resize(800, 600);
-    form->show();
+    frame->resize(800, 600);
+    frame->show();
   }
   return form;
 }
@@ -243,13 +620,7 @@ QImage RenderPlotImage(TGraphPlot& plot, int width, int height) {
     state.layout = BitmapLayout(plot, width, height, 96, 96, FontPx(plot.SizeFont, kPlotWindowFontPx));
   }
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  constexpr int kDotsPerMetre = 3780;  // 96 dots per inch
-  image.setDotsPerMeterX(kDotsPerMetre);
-  image.setDotsPerMeterY(kDotsPerMetre);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  TQtCanvas canvas(painter, kPlotWindowFontPx);
-  RenderPlot(canvas, plot, state);
+  DrawOnBitmap(image, plot, state);
   return image;
 }
 

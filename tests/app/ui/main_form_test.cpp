@@ -6,14 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <deque>
+#include <functional>
 
+#include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/table_form.h"
+#include "app/dialogs/dlg_export.h"
+#include "app/dialogs/dlg_soil_layers.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
+#include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -29,8 +36,13 @@ public:
   std::deque<QString> openNames;
   QStringList saveTitles;
   QStringList proposedNames;
+  /// Looks at the export dialog in place of showing it.
+  std::function<void(TDlgExport&)> onExport;
 
 protected:
+  void execExportDialog(TDlgExport& dialog) override {
+    if (onExport) onExport(dialog);
+  }
   QString askSaveFileName(const QString& proposed, const QString& title) override {
     proposedNames << proposed;
     saveTitles << title;
@@ -237,6 +249,115 @@ TEST_F(MainFormTest, RunAnalysisLoadsResultsWritesTheExportAndRemovesTheRunNames
   EXPECT_TRUE(again.action("BtnTotalCapacity")->isEnabled());
 }
 
+TEST_F(MainFormTest, GraphicsItemsAndResultButtonsOpenTheirPlotsOnce) {
+  const QString project = copyExample("clay-over-sand-pipe/clay_over_sand.kv7d", "graphs.kv7d");
+  TTestMainForm form;
+  form.setEngineFolder(KORVA_ENGINE_DIR);
+  form.show();
+  form.openFileName(project, 1);
+  // Without results the commands open nothing, even when called directly.
+  form.showResultPlot(TResultPlot::TotalCapacity);
+  EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+
+  form.action("CompRun")->trigger();
+  ASSERT_TRUE(form.resultsLoaded());
+  const auto openPlot = [&form]() -> app::TGraphPlot* {
+    QMdiSubWindow* window = form.mdiArea()->currentSubWindow();
+    if (window == nullptr || window->widget() == nullptr) return nullptr;
+    // The graph window may sit in a frame of its own inside the MDI child.
+    auto* plot = dynamic_cast<app::TPlotForm*>(window->widget());
+    if (plot == nullptr) plot = window->widget()->findChild<app::TPlotForm*>();
+    return plot ? &plot->plot() : nullptr;
+  };
+  form.resultAction(TResultPlot::TotalCapacity)->trigger();
+  EXPECT_EQ(openPlot(), &form.plots().pltTotal);
+  form.resultAction(TResultPlot::LoadDistribution)->trigger();
+  EXPECT_EQ(openPlot(), &form.plots().pltLoad);
+  // The toolbar button brings back the window the menu opened.
+  form.action("BtnTotalCapacity")->trigger();
+  EXPECT_EQ(openPlot(), &form.plots().pltTotal);
+  form.action("BtnLoadSettlement")->trigger();
+  EXPECT_EQ(openPlot(), &form.plots().pltAxial);
+  EXPECT_EQ(form.mdiArea()->subWindowList().size(), 3);
+
+  // Tension leaves no tip resistance or Q-w curve; extra t-z curves need their option.
+  form.project().LoadingType = 1;
+  form.project().PrintExtraTZ = 0;
+  form.checkSpeedButtons();
+  EXPECT_FALSE(form.resultAction(TResultPlot::TipResistance)->isEnabled());
+  EXPECT_FALSE(form.resultAction(TResultPlot::QwCurve)->isEnabled());
+  EXPECT_FALSE(form.resultAction(TResultPlot::ExtraTzCurves)->isEnabled());
+  EXPECT_TRUE(form.resultAction(TResultPlot::TzCurves)->isEnabled());
+  form.showResultPlot(TResultPlot::TipResistance);
+  EXPECT_EQ(form.mdiArea()->subWindowList().size(), 3);
+
+  // Without the plot data file nothing opens, though the results are still in memory.
+  form.project().LoadingType = 0;
+  ASSERT_TRUE(QFile::remove(folder().filePath("graphs.kv7p")));
+  form.showResultPlot(TResultPlot::TipResistance);
+  EXPECT_EQ(form.mdiArea()->subWindowList().size(), 3);
+  form.checkSpeedButtons();
+  EXPECT_FALSE(form.action("BtnCombined")->isEnabled());
+
+  // A new project closes the windows of the old one.
+  form.newProject();
+  EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainFormTest, ExportPlotsOpensTheExportDialogWithTheEnabledPlots) {
+  const QString project = copyExample("clay-over-sand-pipe/clay_over_sand.kv7d", "export me.kv7d");
+  TTestMainForm form;
+  form.setEngineFolder(KORVA_ENGINE_DIR);
+  form.openFileName(project, 1);
+  int shown = 0;
+  std::vector<bool> entries;
+  QString proposed;
+  int chooserCalls = 0;
+  form.onExport = [&](TDlgExport& dialog) {
+    ++shown;
+    entries.clear();
+    for (int i = 0; i < dialog.CheckListBoxPlots->count(); ++i) {
+      entries.push_back((dialog.CheckListBoxPlots->item(i)->flags() & Qt::ItemIsEnabled) != 0);
+    }
+    proposed = dialog.proposedPath();
+    // Generate asks for the file; a cancelled choice writes and opens nothing.
+    dialog.setFileChooser([&](QWidget*, const QString&) {
+      ++chooserCalls;
+      return QString();
+    });
+    dialog.setFileOpener([](const QString&) {
+      ADD_FAILURE() << "nothing may be opened";
+      return false;
+    });
+    dialog.Button3->click();
+  };
+
+  // Without results the command shows nothing.
+  form.showResultPlot(TResultPlot::ExportToExcel);
+  EXPECT_EQ(shown, 0);
+
+  form.action("CompRun")->trigger();
+  ASSERT_TRUE(form.resultsLoaded());
+  form.project().PrintExtraTZ = 0;
+  form.checkSpeedButtons();
+  form.resultAction(TResultPlot::ExportToExcel)->trigger();
+  ASSERT_EQ(shown, 1);
+  // Every plot but the extra t-z curves, which were not asked for.
+  std::vector<bool> expected(10, true);
+  expected[8] = false;
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(folder().filePath("export me.xlsx")));
+  EXPECT_EQ(chooserCalls, 1);
+  EXPECT_EQ(folder().entryList({"*.xlsx"}, QDir::Files), QStringList());
+
+  // A pile in tension has no tip resistance or Q-w curve to export.
+  form.project().LoadingType = 1;
+  form.resultAction(TResultPlot::ExportToExcel)->trigger();
+  ASSERT_EQ(shown, 2);
+  expected[2] = expected[9] = false;
+  EXPECT_EQ(entries, expected);
+}
+
 TEST_F(MainFormTest, AnInstalledProgramFindsTheEngineInTheLibFolder) {
   const QString project = copyExample("clay-over-sand-pipe/clay_over_sand.kv7d", "pile.kv7d");
   ASSERT_TRUE(folder().mkpath("bin") && folder().mkpath("lib"));
@@ -347,24 +468,20 @@ TEST_F(MainFormTest, SoilLayersOpenOnceAndTheirEditsAreStoredBeforeARun) {
   form.action("DataSoilLayers")->trigger();
   form.action("BtnSoilLayers")->trigger();
   ASSERT_EQ(form.mdiArea()->subWindowList().size(), 1);
-  auto* table = dynamic_cast<TTableForm*>(form.mdiArea()->subWindowList().first()->widget());
-  ASSERT_NE(table, nullptr);
+  auto* layers = dynamic_cast<TDlgSoilLayers*>(form.mdiArea()->subWindowList().first()->widget());
+  ASSERT_NE(layers, nullptr);
 
   // A bad entry in the open window keeps the run from starting.
-  TTableGrid* grid = table->grid();
-  grid->setCurrentCell(0, 1);
-  if (grid->openEditor() == nullptr) grid->edit(grid->currentIndex());
-  auto* editor = qobject_cast<QLineEdit*>(grid->openEditor());
-  ASSERT_NE(editor, nullptr);
-  editor->setText("12+");
+  TDataEdit* depth = layers->entry(0, 2);
+  depth->setFocus();
+  depth->setText("12+");
   form.run();
   ASSERT_EQ(mBoxes.messages.size(), 1);
   EXPECT_TRUE(mBoxes.messages.first().startsWith("Entry could not be evaluated:")) << mBoxes.messages.first().toStdString();
   EXPECT_FALSE(QFileInfo::exists(folder().filePath("pile.kv7o")));
 
-  editor = qobject_cast<QLineEdit*>(grid->openEditor());
-  ASSERT_NE(editor, nullptr);
-  editor->setText("2*10");
+  depth->setFocus();
+  depth->setText("2*10");
   mBoxes.messages.clear();
   form.run();
   EXPECT_DOUBLE_EQ(form.tables().bottomDepth(0), 20.0);

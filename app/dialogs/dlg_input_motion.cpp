@@ -1,0 +1,260 @@
+// TDlgInputMotion: the CPT data window.
+#include "app/dialogs/dlg_input_motion.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/ui/data_edit.h"
+#include "app/controls/ui/message_boxes.h"
+#include "app/controls/word_reader.h"
+#include "app/plot/ui/plot_form.h"
+
+namespace korva::ui {
+
+using namespace app;
+
+namespace {
+
+constexpr const char* kReadError = "There was an error reading the input CPT file.";
+constexpr const char* kDepthsNotIncreasing =
+    "The depths in the CPT file do not increase from one data line to the next.\rPlease check the file.";
+
+/// The plot texts of a view.
+struct TViewTexts {
+  const char* caption;
+  const char* xEnglish;
+  const char* xSi;
+  const char* curve;
+};
+
+TViewTexts ViewTexts(TCptView view) {
+  switch (view) {
+    case TCptView::Qc:
+      return {"CPT Profile", "Qc, ksf", "Qc, kPa", "CPT Data"};
+    case TCptView::Spt:
+      return {"Converted SPT from CPT Data", "SPT, N", "SPT, N", "Converted SPT"};
+    case TCptView::Su:
+      break;
+  }
+  return {"Converted Undrained Shear Strength Su from CPT Data", "Undrained Shear Strength Su, k/ft^2",
+          "Undrained Shear Strength Su, kPa", "Converted Su"};
+}
+
+/// A graph window keeps the ranges it was opened with; a plot whose points change gets a
+/// new window.
+void ClosePlotWindow(const TGraphPlot& plot) {
+  TPlotForm* form = PlotWindow(plot);
+  if (form == nullptr) return;
+  QWidget* frame = PlotFrame(form);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) frame = sub;
+  delete frame;
+}
+
+}  // namespace
+
+TCptReadResult ReadCptFile(const QString& path, int dataLines, int headerLines, int columns, double ua) {
+  TCptReadResult result;
+  const int lines = std::min(dataLines, kMaxCptPoints);
+  try {
+    TWordReader reader(std::filesystem::path(path.toStdU16String()));
+    for (int i = 0; i < headerLines; ++i) reader.readLine();
+    for (int i = 0; i < lines; ++i) {
+      TFloatPoint point;
+      for (int column = 0; column < columns; ++column) {
+        const double value = reader.readFloat();
+        if (column == 0) point.Y = value;
+        if (column == 1) point.X = ua * value;
+      }
+      if (!result.points.empty() && point.Y <= result.points.back().Y) result.depthsIncrease = false;
+      result.points.push_back(point);
+      if (!reader.atEnd()) reader.readLine();
+    }
+  } catch (const std::exception&) {
+    result.error = true;
+  }
+  return result;
+}
+
+double CptViewValue(TCptView view, double qc, int units) {
+  switch (view) {
+    case TCptView::Qc:
+      return qc;
+    case TCptView::Spt:
+      return units == kSiUnits ? qc / 280.0 : qc * 47.875 / 280.0;
+    case TCptView::Su:
+      break;
+  }
+  return qc / 15.0;
+}
+
+TDlgInputMotion::TDlgInputMotion(TMainForm& main, QWidget* parent)
+    : TInputWindow(main, parent), mFileName(new QLineEdit(this)), mEditFile(new QPushButton(tr("Edit File"), this)),
+      mDataLines(new TDataEdit(this)), mHeaderLines(new TDataEdit(this)), mColumns(new TDataEdit(this)),
+      mUa(new TDataEdit(this)) {
+  setObjectName(QStringLiteral("DlgInputMotion"));
+  setWindowTitle(tr("Data of Cone Penetration Test"));
+  auto* layout = new QVBoxLayout(this);
+
+  layout->addWidget(new QLabel(tr("Name of file for input cone data"), this));
+  auto* fileRow = new QHBoxLayout;
+  mFileName->setMinimumWidth(360);
+  auto* browse = new QPushButton(tr("&Browse..."), this);
+  fileRow->addWidget(mFileName, 1);
+  fileRow->addWidget(browse);
+  fileRow->addWidget(mEditFile);
+  layout->addLayout(fileRow);
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  const auto addEntry = [&](TDataEdit* edit, const char* caption) {
+    auto* label = new QLabel(tr(caption), this);
+    label->setBuddy(edit);
+    edit->setMaximumWidth(90);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    ++row;
+  };
+  for (TDataEdit* edit : {mDataLines, mHeaderLines, mColumns}) edit->setIntegerOnly(true);
+  mDataLines->setMinVal(2);
+  mDataLines->setMaxVal(kMaxCptPoints);
+  mHeaderLines->setMinVal(0);
+  mHeaderLines->setMaxVal(50);
+  mColumns->setMinVal(2);
+  mColumns->setMaxVal(20);
+  addEntry(mDataLines, "Number of data lines to be read from the file");
+  addEntry(mHeaderLines, "Number of header lines in file containing cone data");
+  addEntry(mColumns, "Number of data columns per line to be read from the data file");
+  grid->addWidget(new QLabel(tr("( The first two columns are reserved for Depth and  Qc )"), this), row++, 0, 1, 2);
+  addEntry(mUa, "Unit conversion factor for stress, Ua");
+  grid->addWidget(new QLabel(tr("( ksf is required for English units and kPa is used for S.I. units)"), this), row++,
+                  0, 1, 2);
+  grid->addWidget(new QLabel(tr("(Ex. Ua=1000 if MPa instead of kPa is used in the field CPT data.)"), this), row++,
+                  0, 1, 2);
+  layout->addLayout(grid);
+  // Ua belongs to this window only; every new window starts from 1.
+  mUa->setNumber(1.0);
+  mDataLines->setNumber(2);
+  mColumns->setNumber(2);
+
+  const std::array<const char*, 3> captions = {" Graphics Button - Qc versus depth",
+                                               " Graphics Button - Converted SPT versus depth",
+                                               " Graphics Button - Converted Su versus depth"};
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    auto* button = new QPushButton(tr(captions[i]), this);
+    button->setAutoDefault(false);
+    button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
+    mViewButtons[i] = button;
+    layout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, i] { showView(static_cast<TCptView>(i)); });
+  }
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  for (QPushButton* button : {browse, mEditFile, close}) button->setAutoDefault(false);
+
+  connect(mFileName, &QLineEdit::textChanged, this,
+          [this](const QString& text) { mEditFile->setEnabled(!text.trimmed().isEmpty()); });
+  connect(browse, &QPushButton::clicked, this, &TDlgInputMotion::browseClick);
+  connect(mEditFile, &QPushButton::clicked, this,
+          [this] { mainForm().editInWordProcessor(mFileName->text().trimmed()); });
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+  });
+  mEditFile->setEnabled(false);
+}
+
+void TDlgInputMotion::FormActivate() {
+  const TProgramData& p = project();
+  mFileName->setText(QString::fromStdString(p.CptSourceFile));
+  mEditFile->setEnabled(!mFileName->text().trimmed().isEmpty());
+  mDataLines->setNumber(p.CptDataLines);
+  mHeaderLines->setNumber(p.CptHeaderLines);
+  mColumns->setNumber(p.CptColumns);
+}
+
+void TDlgInputMotion::browseClick() {
+  const QString start = mFileName->text().trimmed();
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, tr("CPT Data File"), start.isEmpty() ? QDir::currentPath() : start,
+      tr("CPT recors(.txt) (*.txt *.acc *.TXT *.ACC);;All Files (*)"));
+  if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) return;
+  mFileName->setText(QDir::toNativeSeparators(chosen));
+}
+
+TGraphPlot* TDlgInputMotion::showView(TCptView view) {
+  // An entry that cannot be read is refused before anything is read.
+  for (TDataEdit* edit : {mDataLines, mHeaderLines, mColumns, mUa}) {
+    if (!edit->validateEntry()) return nullptr;
+  }
+  const QString name = mFileName->text().trimmed();
+  if (!QFileInfo(name).isFile()) {
+    ShowInformation(this, QStringLiteral("File ") + name + QStringLiteral(" does not exists"));
+    return nullptr;
+  }
+  const int units = project().UnitSystem;
+  const TCptReadResult read =
+      ReadCptFile(name, static_cast<int>(std::lround(mDataLines->number())),
+                  static_cast<int>(std::lround(mHeaderLines->number())),
+                  static_cast<int>(std::lround(mColumns->number())), mUa->number());
+
+  // The project keeps the qc points read; the conversions are views of them.
+  TGraphPlot& qc = tables().MotionInput;
+  ClosePlotWindow(qc);
+  const std::vector<TFloatPoint> before = project().CptPoints();
+  const bool changed = before.size() != read.points.size() ||
+                       !std::equal(before.begin(), before.end(), read.points.begin(), [](const auto& a, const auto& b) {
+                         return a.X == b.X && a.Y == b.Y;
+                       });
+  project().SetCptPoints(read.points);
+  if (changed) markModified();
+
+  TGraphPlot& plot = view == TCptView::Qc ? qc : mainForm().cptViewPlot();
+  ClosePlotWindow(plot);
+  if (&plot != &qc) {
+    plot.SetLineCount(1);
+    plot.line(0).Points = read.points;
+    for (TFloatPoint& point : plot.line(0).Points) point.X = CptViewValue(view, point.X, units);
+  }
+  const TViewTexts texts = ViewTexts(view);
+  plot.SetUnits(units);
+  plot.Caption = texts.caption;
+  plot.XCaption = units == kSiUnits ? texts.xSi : texts.xEnglish;
+  plot.YCaption = units == kSiUnits ? "Depth, m" : "Depth, ft";
+  plot.XUnits.clear();
+  plot.YUnits.clear();
+  plot.XOnTop = true;
+  plot.line(0).Name = texts.curve;
+
+  if (read.error) ShowInformation(this, tr(kReadError));
+  if (!read.depthsIncrease) ShowMessage(this, TMessageKind::Warning, tr(kDepthsNotIncreasing));
+  if (plot.pointCount() == 0) return nullptr;
+  return ShowPlot(mainForm().mdiArea(), plot) != nullptr ? &plot : nullptr;
+}
+
+void TDlgInputMotion::storeControls() {
+  TProgramData& p = project();
+  store(p.CptSourceFile, mFileName->text().trimmed().toStdString());
+  const std::array<std::pair<int*, TDataEdit*>, 3> counts = {
+      {{&p.CptDataLines, mDataLines}, {&p.CptHeaderLines, mHeaderLines}, {&p.CptColumns, mColumns}}};
+  for (const auto& [field, edit] : counts) {
+    try {
+      store(*field, static_cast<int>(std::lround(edit->number())));
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,78 @@
+// TDlgInputMotion: the CPT data window: the file of cone data with its line, header and
+// column counts, the stress conversion factor Ua, and three graphs of the data: qc, the SPT
+// blow count converted from qc and the undrained shear strength converted from qc.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/dialogs/input_window.h"
+#include "app/plot/graph_plot.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace korva::ui {
+
+class TDataEdit;
+
+/// The three views of the cone data.
+enum class TCptView { Qc, Spt, Su };
+
+/// Most data lines a CPT file may give.
+inline constexpr int kMaxCptPoints = 1000;
+
+/// Result of reading a CPT file: the points read (X = Ua × the second column, Y = the
+/// first), whether a read error stopped it before all lines were read, and whether every
+/// depth is greater than the one before.
+struct TCptReadResult {
+  std::vector<app::TFloatPoint> points;
+  bool error = false;
+  bool depthsIncrease = true;
+};
+
+/// Reads `dataLines` lines of `columns` numbers after `headerLines` header lines. Only the
+/// first two columns are kept; a line's further words are skipped. At most kMaxCptPoints
+/// lines are read.
+TCptReadResult ReadCptFile(const QString& path, int dataLines, int headerLines, int columns, double ua);
+
+/// Returns the value shown by a view for a cone resistance qc (ksf or kPa): qc itself, the
+/// SPT blow count qc / 280 (qc in kPa, so ksf × 47.875 first) or Su = qc / 15.
+double CptViewValue(TCptView view, double qc, int units);
+
+class TDlgInputMotion : public TInputWindow {
+  Q_OBJECT
+public:
+  explicit TDlgInputMotion(TMainForm& main, QWidget* parent = nullptr);
+
+  void FormActivate() override;
+
+  /// "&Browse...": puts the chosen existing file into the file name.
+  void browseClick();
+  /// A graphics button: reads the file into the project's CPT points and shows the view.
+  /// Returns the plot shown, or nullptr when nothing could be shown.
+  app::TGraphPlot* showView(TCptView view);
+
+  QLineEdit* fileName() const { return mFileName; }
+  QPushButton* editFile() const { return mEditFile; }
+  TDataEdit* dataLines() const { return mDataLines; }
+  TDataEdit* headerLines() const { return mHeaderLines; }
+  TDataEdit* columns() const { return mColumns; }
+  TDataEdit* ua() const { return mUa; }
+  QPushButton* viewButton(TCptView view) const { return mViewButtons[static_cast<std::size_t>(view)]; }
+
+protected:
+  void storeControls() override;
+
+private:
+  QLineEdit* mFileName;
+  QPushButton* mEditFile;
+  TDataEdit* mDataLines;
+  TDataEdit* mHeaderLines;
+  TDataEdit* mColumns;
+  TDataEdit* mUa;
+  std::array<QPushButton*, 3> mViewButtons{};
+};
+
+}  // namespace korva::ui

@@ -1,0 +1,233 @@
+// TDlgSideView: the elevation view.
+#include "app/dialogs/dlg_side_view.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/ui/message_boxes.h"
+
+namespace korva::ui {
+
+using namespace app;
+
+namespace {
+
+constexpr const char* kPrintTitle = "Soil-Pile Profile";
+/// Pixel height of the layer texts, on screen and (scaled) on paper.
+constexpr int kTextPx = 12;
+/// Screen pixels per inch the printed page is laid out with.
+constexpr double kLayoutDpi = 96.0;
+
+bool SetUpPrinter(QWidget* parent, QPrinter& printer) {
+  // Without an installed printer the drawing goes to a PDF file.
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    const QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Print to PDF"),
+                                                      QDir::current().filePath(QStringLiteral("%1.pdf").arg(kPrintTitle)),
+                                                      QObject::tr("PDF Files (*.pdf)"));
+    if (path.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + ".pdf");
+    return true;
+  }
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QObject::tr("Print"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+/// The drawing area: paints the view, refits it on a resize and reports the pointer's depth.
+class TSideViewCanvas : public QWidget {
+public:
+  explicit TSideViewCanvas(TDlgSideView& owner) : QWidget(&owner), mOwner(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(240, 240);
+  }
+  QSize sizeHint() const override { return {420, 560}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Window);
+    if (!mOwner.mValid) {
+      painter.fillRect(rect(), background);
+      return;
+    }
+    PaintSideView(painter, mOwner.mModel, mOwner.mWorld, width(), height(), background,
+                  palette().color(QPalette::WindowText));
+  }
+  void resizeEvent(QResizeEvent*) override { mOwner.refit(); }
+  void mouseMoveEvent(QMouseEvent* event) override { mOwner.showDepth(qRound(event->position().y())); }
+
+private:
+  TDlgSideView& mOwner;
+};
+
+TSideViewModel SideViewModel(const TProgramData& project, const TProjectTables& tables) {
+  TSideViewModel model;
+  if (tables.layerCount() == 0) return model;
+  double top = 0.0;
+  for (int row = 0; row < tables.layerCount(); ++row) {
+    const double bottom = tables.bottomDepth(row);
+    model.layers.push_back({top, bottom, tables.soilType(row)});
+    top = bottom;
+  }
+  const bool si = project.UnitSystem == kSiUnits;
+  double width = project.OuterDiameter < 0.0001 ? project.NoncircularPerimeter * 0.25 : project.OuterDiameter;
+  width /= si ? 1000.0 : 12.0;
+  const double taper = std::tan(project.TaperAngle * 3.1416 / 180.0) * project.TotalLength;
+  const double psl = project.StickupLength;
+  const double tip = project.TotalLength - psl;
+  model.pile = {{{-width / 2, -psl}, {width / 2, -psl}, {width / 2 - taper, tip}, {-width / 2 + taper, tip}}};
+
+  TWorldWindow& w = model.world;
+  w = {0.0, 0.0, 0.0, 0.0};
+  for (const auto& corner : model.pile) {
+    w.Xmin = std::min(w.Xmin, corner[0]);
+    w.Xmax = std::max(w.Xmax, corner[0]);
+    w.Ymin = std::min(w.Ymin, corner[1]);
+    w.Ymax = std::max(w.Ymax, corner[1]);
+  }
+  w.Ymax = std::max(w.Ymax, model.layers.back().bottom);
+  // A pile without a width yet would leave nothing across to scale; the layers still show.
+  if (w.Xmax - w.Xmin <= 0.0) {
+    w.Xmin = -1.0;
+    w.Xmax = 1.0;
+  }
+  for (double* limit : {&w.Xmin, &w.Xmax, &w.Ymin, &w.Ymax}) *limit *= 1.05;
+  return model;
+}
+
+bool FitWorldWindow(TWorldWindow& world, int width, int height) {
+  const double across = world.Xmax - world.Xmin;
+  const double down = world.Ymax - world.Ymin;
+  if (width <= 0 || height <= 0 || !(across > 0.0) || !(down > 0.0)) return false;
+  const double a = (static_cast<double>(width) / height) / (across / down);
+  if (!std::isfinite(a) || a <= 0.0) return false;
+  if (a >= 1.0) {
+    world.Xmin *= a;
+    world.Xmax *= a;
+  } else {
+    world.Ymin /= a;
+    world.Ymax /= a;
+  }
+  return true;
+}
+
+QString LayerText(const TSideViewLayer& layer) {
+  const auto number = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); };
+  QString soil = QStringLiteral("; Silt");
+  if (layer.soilType == kSoilSand) soil = QStringLiteral("; Sand");
+  if (layer.soilType == kSoilClay) soil = QStringLiteral("; Clay");
+  return QStringLiteral("depth= ") + number(layer.top) + QStringLiteral(" - ") + number(layer.bottom) + soil;
+}
+
+void PaintSideView(QPainter& painter, const TSideViewModel& model, const TWorldWindow& world, int width, int height,
+                   const QColor& background, const QColor& foreground) {
+  painter.fillRect(QRect(0, 0, width, height), background);
+  if (model.layers.empty()) return;
+  const auto row = [&](double depth) { return height * (depth - world.Ymin) / (world.Ymax - world.Ymin); };
+  const auto column = [&](double x) { return width * (x - world.Xmin) / (world.Xmax - world.Xmin); };
+  QFont font = painter.font();
+  font.setPixelSize(kTextPx);
+  painter.setFont(font);
+  painter.setPen(QPen(foreground, 1));
+  const int ascent = painter.fontMetrics().ascent();
+  for (std::size_t i = 0; i < model.layers.size(); ++i) {
+    const TSideViewLayer& layer = model.layers[i];
+    const double bottom = row(layer.bottom);
+    painter.drawLine(QPointF(0, bottom), QPointF(width, bottom));
+    const double top = row(layer.top);
+    if (i == 0) {
+      painter.drawLine(QPointF(0, top), QPointF(width, top));
+      // The ground surface hatching.
+      for (int j = 1; j <= 20; ++j) painter.drawLine(QPointF(100 + 20 * j, top), QPointF(115 + 20 * j, top + 5));
+    }
+    painter.drawText(QPointF(4, top + 2 + ascent), LayerText(layer));
+  }
+  QPolygonF pile;
+  for (const auto& corner : model.pile) pile << QPointF(column(corner[0]), row(corner[1]));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(foreground);
+  painter.drawPolygon(pile);
+  painter.setBrush(Qt::NoBrush);
+}
+
+TDlgSideView::TDlgSideView(TMainForm& main, QWidget* parent)
+    : TInputWindow(main, parent), mCanvas(new TSideViewCanvas(*this)), mSetupPrinter(SetUpPrinter) {
+  setObjectName(QStringLiteral("DlgSideView"));
+  setWindowTitle(tr("Elevation View"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 4);
+  layout->addWidget(mCanvas, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(6, 0, 6, 0);
+  auto* print = new QPushButton(tr("Print"), this);
+  print->setAutoDefault(false);
+  buttons->addWidget(print);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(print, &QPushButton::clicked, this, &TDlgSideView::printClick);
+}
+
+QWidget* TDlgSideView::canvas() const { return mCanvas; }
+
+void TDlgSideView::FormActivate() {
+  mModel = SideViewModel(project(), tables());
+  refit();
+}
+
+void TDlgSideView::refit() {
+  mWorld = mModel.world;
+  mValid = !mModel.layers.empty() && FitWorldWindow(mWorld, mCanvas->width(), mCanvas->height());
+  mCanvas->update();
+}
+
+double TDlgSideView::depthAtRow(int row) const {
+  return mWorld.Ymin + (static_cast<double>(row) / mCanvas->height()) * (mWorld.Ymax - mWorld.Ymin);
+}
+
+void TDlgSideView::showDepth(int row) {
+  if (!mValid) return;
+  setWindowTitle(QStringLiteral("  Depth: ") + QString::number(depthAtRow(row), 'f', 1));
+}
+
+void TDlgSideView::printClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QString::fromLatin1(kPrintTitle));
+  printer.setFullPage(true);
+  if (!mSetupPrinter(this, printer)) return;
+  if (!printOn(printer)) ShowMessage(this, TMessageKind::Warning, tr("The printer could not be started."));
+}
+
+bool TDlgSideView::printOn(QPrinter& printer) const {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // The page is laid out as a screen of the page's size would be, then scaled to the printer.
+  const QRect page = painter.viewport();
+  const double scale = printer.resolution() / kLayoutDpi;
+  const int width = std::max(1, static_cast<int>(page.width() / scale));
+  const int height = std::max(1, static_cast<int>(page.height() / scale));
+  painter.setWindow(0, 0, width, height);
+  TWorldWindow world = mModel.world;
+  if (!mModel.layers.empty() && FitWorldWindow(world, width, height)) {
+    PaintSideView(painter, mModel, world, width, height, Qt::white, Qt::black);
+  }
+  return painter.end();
+}
+
+}  // namespace korva::ui

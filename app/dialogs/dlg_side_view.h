@@ -1,0 +1,101 @@
+// TDlgSideView: the elevation view: the soil layers and the pile drawn to one scale, with
+// the depth under the mouse pointer in the caption and a print command.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "app/dialogs/input_window.h"
+
+class QPainter;
+class QPrinter;
+
+namespace korva::ui {
+
+/// The part of the world shown: X the horizontal distance from the pile axis, Y the depth
+/// (growing downward), both in ft or m.
+struct TWorldWindow {
+  double Xmin = -10.0;
+  double Xmax = 10.0;
+  double Ymin = 0.0;
+  double Ymax = 10.0;
+};
+
+/// One soil layer of the drawing.
+struct TSideViewLayer {
+  double top = 0.0;
+  double bottom = 0.0;
+  int soilType = 0;
+};
+
+/// What the elevation view draws, taken from the project.
+struct TSideViewModel {
+  std::vector<TSideViewLayer> layers;
+  /// The pile outline: four corners (x, depth).
+  std::array<std::array<double, 2>, 4> pile{};
+  /// The world window that holds the pile and every layer, before fitting it to a window.
+  TWorldWindow world;
+};
+
+/// Builds the drawing of the project; an empty model (no layers) when it has none.
+TSideViewModel SideViewModel(const app::TProgramData& project, const app::TProjectTables& tables);
+
+/// Widens the world window so that one unit has the same length across and down a client
+/// area of width x height pixels. Returns false when it cannot (an empty range or area).
+bool FitWorldWindow(TWorldWindow& world, int width, int height);
+
+/// The text written under the top line of a layer, such as "depth= 0 - 12.5; Clay".
+QString LayerText(const TSideViewLayer& layer);
+
+/// Draws the model over a width x height area fitted with `world`.
+void PaintSideView(QPainter& painter, const TSideViewModel& model, const TWorldWindow& world, int width, int height,
+                   const QColor& background, const QColor& foreground);
+
+class TSideViewCanvas;
+
+class TDlgSideView : public TInputWindow {
+  Q_OBJECT
+public:
+  /// Sets up a printer for the drawing (landscape, job title set); returns false when the
+  /// user cancels.
+  using TPrinterSetup = std::function<bool(QWidget* parent, QPrinter& printer)>;
+
+  explicit TDlgSideView(TMainForm& main, QWidget* parent = nullptr);
+
+  /// Rebuilds the drawing from the project and repaints.
+  void FormActivate() override;
+
+  const TSideViewModel& model() const { return mModel; }
+  /// The world window as fitted to the drawing area; valid() is false when it could not be.
+  const TWorldWindow& world() const { return mWorld; }
+  bool valid() const { return mValid; }
+  /// Returns the depth at a pixel row of the drawing area.
+  double depthAtRow(int row) const;
+  QWidget* canvas() const;
+
+  /// "Print": sets up the printer and prints the drawing on one landscape page.
+  void printClick();
+  /// Prints the drawing over the whole page. Returns false when the printer cannot be opened.
+  bool printOn(QPrinter& printer) const;
+  /// Replaces the printer set-up (a print dialog, or a file name for a PDF when the system
+  /// has no printer).
+  void setPrinterSetup(TPrinterSetup setup) { mSetupPrinter = std::move(setup); }
+
+protected:
+  void storeControls() override {}
+
+private:
+  friend class TSideViewCanvas;
+  void refit();
+  void showDepth(int row);
+
+  TSideViewCanvas* mCanvas;
+  TSideViewModel mModel;
+  TWorldWindow mWorld;
+  bool mValid = false;
+  TPrinterSetup mSetupPrinter;
+};
+
+}  // namespace korva::ui

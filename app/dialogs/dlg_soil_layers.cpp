@@ -1,0 +1,308 @@
+// TDlgSoilLayers: the soil layers window.
+#include "app/dialogs/dlg_soil_layers.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+#include "app/controls/ui/data_edit.h"
+#include "app/controls/ui/message_boxes.h"
+#include "app/dialogs/dlg_soils.h"
+
+namespace korva::ui {
+
+using namespace app;
+
+namespace {
+
+constexpr int kColumnCount = 7;
+/// Column widths for a grid 817 pixels wide.
+constexpr std::array<int, kColumnCount> kColumnWidths = {131, 72, 94, 106, 106, 135, 135};
+constexpr int kGridWidth = 817;
+constexpr int kGridHeight = 186;
+
+/// The layer table column each numeric grid column writes to.
+int LayerColumn(int gridColumn) {
+  switch (gridColumn) {
+    case 2: return layer_column::kBottomDepth;
+    case 3: return layer_column::kMaxSideFriction;
+    case 4: return layer_column::kMaxEndBearing;
+    case 5: return layer_column::kSideFrictionFactor;
+    default: return layer_column::kEndBearingFactor;
+  }
+}
+
+/// Values of a layer that a type change keeps, by row of the property table.
+struct TKeptValues {
+  double unitWeight = 0, userSkin = 0, userEnd = 0;
+  double frictionAngle = 0, ko = 0, undrained = 0;
+  int blowCount = 0;
+};
+
+}  // namespace
+
+bool SiltOffered(const TProgramData& project) {
+  return project.MethodSelected(method::kUsace) && project.SelectedMethodCount() == 1;
+}
+
+void ChangeSoilType(TProjectTables& tables, int row, int soilType) {
+  const int oldType = tables.soilType(row);
+  if (oldType == soilType) return;
+  std::array<TKeptValues, 2> kept;
+  {
+    TGridTable& data = tables.layerData(row);
+    for (int r = 0; r < 2; ++r) {
+      TKeptValues& k = kept[static_cast<std::size_t>(r)];
+      k.unitWeight = data.column(sand_column::kUnitWeight).getFloat(r);
+      k.userSkin = data.column(sand_column::kUserSkinFriction).getFloat(r);
+      k.userEnd = data.column(sand_column::kUserEndBearing).getFloat(r);
+      if (oldType == kSoilSand || oldType == kSoilSilt) {
+        k.frictionAngle = data.column(sand_column::kFrictionAngle).getFloat(r);
+        k.blowCount = data.column(sand_column::kBlowCount).getInteger(r);
+        k.ko = data.column(sand_column::kKo).getFloat(r);
+      }
+      if (oldType == kSoilClay) k.undrained = data.column(clay_column::kUndrainedShearStrength).getFloat(r);
+      if (oldType == kSoilSilt) k.undrained = data.column(silt_column::kUndrainedShearStrength).getFloat(r);
+    }
+  }
+  // The new type replaces the property table.
+  tables.D.column(layer_column::kSoilType).setInteger(row, soilType);
+  TGridTable& data = tables.layerData(row);
+  for (int r = 0; r < 2; ++r) {
+    const TKeptValues& k = kept[static_cast<std::size_t>(r)];
+    data.column(sand_column::kUnitWeight).setFloat(r, k.unitWeight);
+    data.column(sand_column::kUserSkinFriction).setFloat(r, k.userSkin);
+    data.column(sand_column::kUserEndBearing).setFloat(r, k.userEnd);
+    const bool granular = (oldType == kSoilSand && soilType == kSoilSilt) || (oldType == kSoilSilt && soilType == kSoilSand);
+    if (granular) {
+      data.column(sand_column::kFrictionAngle).setFloat(r, k.frictionAngle);
+      data.column(sand_column::kBlowCount).setInteger(r, k.blowCount);
+      data.column(sand_column::kKo).setFloat(r, k.ko);
+    }
+    if (oldType == kSoilSilt && soilType == kSoilClay) {
+      data.column(clay_column::kUndrainedShearStrength).setFloat(r, k.undrained);
+    }
+    if (oldType == kSoilClay && soilType == kSoilSilt) {
+      data.column(silt_column::kUndrainedShearStrength).setFloat(r, k.undrained);
+    }
+  }
+}
+
+TDlgSoilLayers::TDlgSoilLayers(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+  setObjectName(QStringLiteral("DlgSoilLayers"));
+  setWindowTitle(tr("Soill Layers"));
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(tr("Layers Definition"), this);
+  auto* groupLayout = new QVBoxLayout(group);
+  mGrid = new QTableWidget(0, kColumnCount, group);
+  mGrid->verticalHeader()->hide();
+  mGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  mGrid->setMinimumSize(kGridWidth, kGridHeight);
+  mGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  for (int c = 0; c < kColumnCount; ++c) mGrid->setColumnWidth(c, kColumnWidths[static_cast<std::size_t>(c)]);
+  groupLayout->addWidget(mGrid);
+  for (const char* note : {"* Bottom of last layer must be deeper than the pile tip plus two pile diameters.",
+                           "** If entries are left as zero, the program assumes no limits in Side/End Transfers.",
+                           "** Use a very small number (e.g. 0.001) for layers where load transfer should be ignored.",
+                           "*** Reduction factors can be specified for LRFD requirement or for other design "
+                           "considerations such as driving strength loss."}) {
+    auto* label = new QLabel(tr(note), group);
+    label->setWordWrap(true);
+    groupLayout->addWidget(label);
+  }
+  layout->addWidget(group);
+  auto* buttons = new QHBoxLayout;
+  mInsert = new QPushButton(tr("Insert Layer"), this);
+  mAdd = new QPushButton(tr("Add Layer"), this);
+  mDelete = new QPushButton(tr("Delete Layer"), this);
+  mConfirm = new QCheckBox(tr("Confirm Deletion"), this);
+  mConfirm->setChecked(true);
+  auto* close = new QPushButton(tr("Close"), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{mInsert, mAdd, mDelete, mConfirm}) buttons->addWidget(w);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  connect(mInsert, &QPushButton::clicked, this, &TDlgSoilLayers::InsertLayerClick);
+  connect(mAdd, &QPushButton::clicked, this, &TDlgSoilLayers::AddLayerClick);
+  connect(mDelete, &QPushButton::clicked, this, &TDlgSoilLayers::DeleteLayerClick);
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+    else this->close();
+  });
+}
+
+QPushButton* TDlgSoilLayers::editButton(int row) const { return qobject_cast<QPushButton*>(mGrid->cellWidget(row, 0)); }
+QComboBox* TDlgSoilLayers::typeList(int row) const { return qobject_cast<QComboBox*>(mGrid->cellWidget(row, 1)); }
+TDataEdit* TDlgSoilLayers::entry(int row, int column) const {
+  return qobject_cast<TDataEdit*>(mGrid->cellWidget(row, column));
+}
+
+void TDlgSoilLayers::FormActivate() {
+  const bool english = units() == kEnglishUnits;
+  const QString stress = english ? QStringLiteral("       (lb/ft^2)    ") : QStringLiteral("       (kN/m^2)    ");
+  mGrid->setHorizontalHeaderLabels(
+      {QStringLiteral("  Layer "), QStringLiteral(" Soil Type "),
+       QStringLiteral(" Depth at Bottom * \n") + (english ? " of each layer (ft) " : " of each layer (m) "),
+       QStringLiteral(" Max. Side Friction ** \n") + stress, QStringLiteral(" Max. End Bearing ** \n") + stress,
+       QStringLiteral(" Reduction/Resistance *** \n Factors on Side Friction "),
+       QStringLiteral(" Reduction/Resistance *** \n  Factors on End Bearing ")});
+  // The listed widths are a floor: a header text in a larger font widens its column.
+  int width = 2 * mGrid->frameWidth();
+  for (int c = 0; c < kColumnCount; ++c) {
+    const int hint = mGrid->horizontalHeader()->sectionSizeHint(c);
+    mGrid->setColumnWidth(c, std::max(kColumnWidths[static_cast<std::size_t>(c)], hint));
+    width += mGrid->columnWidth(c);
+  }
+  mGrid->setMinimumWidth(std::max(kGridWidth, width));
+  mFilling = true;
+  const int count = tables().layerCount();
+  mGrid->setRowCount(count);
+  for (int row = 0; row < count; ++row) fillRow(row);
+  mFilling = false;
+  if (mCurrentRow >= count) mCurrentRow = count - 1;
+  if (mCurrentRow < 0) mCurrentRow = 0;
+  enableButtons();
+}
+
+void TDlgSoilLayers::fillRow(int row) {
+  auto* button = editButton(row);
+  if (button == nullptr) {
+    button = new QPushButton(mGrid);
+    connect(button, &QPushButton::clicked, this, [this, button] {
+      for (int r = 0; r < mGrid->rowCount(); ++r) {
+        if (editButton(r) == button) EditLayerClick(r);
+      }
+    });
+    mGrid->setCellWidget(row, 0, button);
+  }
+  button->setText(tr("Edit Layer ") + QString::number(row + 1));
+  auto* list = typeList(row);
+  if (list == nullptr) {
+    list = new QComboBox(mGrid);
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list](int index) {
+      if (mFilling) return;
+      for (int r = 0; r < mGrid->rowCount(); ++r) {
+        if (typeList(r) == list) typeChanged(r, index);
+      }
+    });
+    mGrid->setCellWidget(row, 1, list);
+  }
+  const int type = tables().soilType(row);
+  list->clear();
+  list->addItems({tr("Sand"), tr("Clay")});
+  if (SiltOffered(project()) || type == kSoilSilt) list->addItem(tr("Silt"));
+  list->setCurrentIndex(type - 1);
+  for (int c = 2; c < kColumnCount; ++c) {
+    TDataEdit* edit = entry(row, c);
+    if (edit == nullptr) {
+      edit = new TDataEdit(mGrid);
+      edit->installEventFilter(this);
+      mGrid->setCellWidget(row, c, edit);
+    }
+    edit->setNumber(tables().D.column(LayerColumn(c)).getFloat(row));
+  }
+}
+
+bool TDlgSoilLayers::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    for (int r = 0; r < mGrid->rowCount(); ++r) {
+      for (int c = 2; c < kColumnCount; ++c) {
+        if (entry(r, c) == watched) mCurrentRow = r;
+      }
+    }
+  }
+  return TInputWindow::eventFilter(watched, event);
+}
+
+void TDlgSoilLayers::storeControls() {
+  TGridTable& d = tables().D;
+  for (int row = 0; row < mGrid->rowCount() && row < d.rowCount(); ++row) {
+    for (int c = 2; c < kColumnCount; ++c) {
+      TDataEdit* edit = entry(row, c);
+      double value = 0.0;
+      try {
+        value = edit->number();
+      } catch (...) {
+        continue;  // an entry that does not evaluate was refused when it was left
+      }
+      if (d.column(LayerColumn(c)).getFloat(row) != value) {
+        d.column(LayerColumn(c)).setFloat(row, value);
+        markModified();
+      }
+    }
+  }
+}
+
+void TDlgSoilLayers::typeChanged(int row, int index) {
+  mCurrentRow = row;
+  ChangeSoilType(tables(), row, index + 1);
+  markModified();
+}
+
+void TDlgSoilLayers::enableButtons() {
+  const int count = tables().layerCount();
+  mAdd->setEnabled(count < kMaxLayers);
+  // A full table has no room for an inserted layer either, and the last layer stays.
+  mInsert->setEnabled(count >= 1 && count < kMaxLayers);
+  mDelete->setEnabled(count > 1);
+}
+
+void TDlgSoilLayers::setNewLayer(int row) {
+  TGridTable& d = tables().D;
+  ChangeSoilType(tables(), row, kSoilSand);
+  d.column(layer_column::kBottomDepth).setFloat(row, 0.0);
+  d.column(layer_column::kMaxSideFriction).setFloat(row, 0.0);
+  d.column(layer_column::kMaxEndBearing).setFloat(row, 0.0);
+  d.column(layer_column::kSideFrictionFactor).setFloat(row, 1.0);
+  d.column(layer_column::kEndBearingFactor).setFloat(row, 1.0);
+}
+
+void TDlgSoilLayers::AddLayerClick() {
+  if (!commitEdits() || !tables().D.addRows()) return;
+  const int row = tables().layerCount() - 1;
+  setNewLayer(row);
+  tables().VisibleOffshoreColumns(project().LoadTransferMethod);
+  markModified();
+  FormActivate();
+  mGrid->scrollToItem(nullptr);
+  mGrid->scrollToBottom();
+}
+
+void TDlgSoilLayers::InsertLayerClick() {
+  if (!commitEdits() || tables().layerCount() >= kMaxLayers) return;
+  const int row = std::clamp(mCurrentRow, 0, tables().layerCount() - 1);
+  if (!tables().D.insertRows(row)) return;
+  setNewLayer(row);
+  tables().VisibleOffshoreColumns(project().LoadTransferMethod);
+  markModified();
+  FormActivate();
+}
+
+void TDlgSoilLayers::DeleteLayerClick() {
+  if (!commitEdits() || tables().layerCount() <= 1) return;
+  const int row = std::clamp(mCurrentRow, 0, tables().layerCount() - 1);
+  if (mConfirm->isChecked() &&
+      AskYesNoCancel(this, tr("Do you want to delete soil layer in row ") + QString::number(row + 1)) != TAnswer::Yes) {
+    return;
+  }
+  if (!tables().D.deleteRows(row)) return;
+  mGrid->removeRow(row);
+  markModified();
+  FormActivate();
+}
+
+void TDlgSoilLayers::EditLayerClick(int row) {
+  mCurrentRow = row;
+  if (!commitEdits()) return;
+  TDlgSoils dialog(project(), row, this);
+  dialog.exec();
+  FormActivate();
+}
+
+}  // namespace korva::ui

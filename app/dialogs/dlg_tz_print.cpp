@@ -1,0 +1,53 @@
+// TDlgTZPrint: the t-z printing window.
+#include "app/dialogs/dlg_tz_print.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controls/ui/table_form.h"
+
+namespace korva::ui {
+
+TDlgTZPrint::TDlgTZPrint(TMainForm& main, QWidget* parent)
+    : TInputWindow(main, parent), mPrint(new QCheckBox(tr("&Print Internally-Generated"))),
+      mEditDepths(new QPushButton(tr("Edit Depths"))) {
+  setObjectName(QStringLiteral("DlgTZPrint"));
+  setWindowTitle(tr("Option of Printing t-z Curves"));
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(tr("t-z Curves for Verification"), this);
+  auto* groupLayout = new QHBoxLayout(group);
+  groupLayout->addWidget(mPrint);
+  groupLayout->addStretch();
+  mEditDepths->setAutoDefault(false);
+  groupLayout->addWidget(mEditDepths);
+  layout->addWidget(group);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  close->setAutoDefault(false);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+
+  connect(mPrint, &QCheckBox::toggled, mEditDepths, &QPushButton::setEnabled);
+  connect(mEditDepths, &QPushButton::clicked, this,
+          [this] { ShowTable(tables().TblTZDepth, mainForm().mdiArea()); });
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+  });
+}
+
+void TDlgTZPrint::FormActivate() {
+  mPrint->setChecked(project().PrintExtraTZ == 1);
+  mEditDepths->setEnabled(mPrint->isChecked());
+}
+
+void TDlgTZPrint::storeControls() {
+  store(project().PrintExtraTZ, mPrint->isChecked() ? 1 : 0);
+  // The extra t-z curves command follows the option.
+  mainForm().checkSpeedButtons();
+}
+
+}  // namespace korva::ui

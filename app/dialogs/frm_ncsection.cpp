@@ -1,0 +1,88 @@
+// TfrmNCsection: the noncircular pile window.
+#include "app/dialogs/frm_ncsection.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controls/ui/data_edit.h"
+#include "app/dialogs/frm_shaftpeneta.h"
+
+namespace korva::ui {
+
+using namespace app;
+
+TfrmNCsection::TfrmNCsection(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+  setObjectName(QStringLiteral("frmNCsection"));
+  setWindowTitle(tr("Noncircular Pile Properties"));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* grid = new QGridLayout;
+  struct Item {
+    const char* caption;
+    const char* units;
+  };
+  const std::array<Item, kEntryCount> items = {{{"&Pile Stickup Length, PSL", "L2"},
+                                                {"&Perimeter for Noncircular Section ", "L1"},
+                                                {"Tip &Area for Noncircular Section ", "L^2"},
+                                                {"&Total Length, TL", "L2"},
+                                                {"Zero-&Friction from Length Ground, ZFL", "L2"}}};
+  for (int i = 0; i < kEntryCount; ++i) {
+    auto* label = new QLabel(this);
+    auto* edit = new TDataEdit(this);
+    edit->setCaption(tr(items[static_cast<std::size_t>(i)].caption));
+    edit->setUnitsString(QString::fromLatin1(items[static_cast<std::size_t>(i)].units));
+    edit->setEditLabel(label);
+    edit->setMaximumWidth(120);
+    grid->addWidget(label, i, 0);
+    grid->addWidget(edit, i, 1);
+    mEntries[static_cast<std::size_t>(i)] = edit;
+  }
+  left->addLayout(grid);
+  left->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  buttons->addWidget(close);
+  left->addLayout(buttons);
+  layout->addLayout(left);
+  auto* examples = new QGroupBox(tr("Examples:"), this);
+  auto* exampleLayout = new QVBoxLayout(examples);
+  for (const char* text : {"P = 2(L1+L2)", "A = L1x L2", "A = 2(L1xW1) + (L2 - 2xW1) x W2", "For very soft clays, use:"}) {
+    exampleLayout->addWidget(new QLabel(tr(text), examples));
+  }
+  layout->addWidget(examples);
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+  });
+  connect(mEntries[kPsl], &TDataEdit::exited, this, [this] { CheckStickupEntry(this, mEntries[kPsl]); });
+}
+
+void TfrmNCsection::FormActivate() {
+  const TProgramData& p = project();
+  const std::array<double, kEntryCount> values = {p.StickupLength, p.NoncircularPerimeter, p.NoncircularTipArea,
+                                                  p.TotalLength, p.ZeroFrictionLength};
+  for (int i = 0; i < kEntryCount; ++i) {
+    mEntries[static_cast<std::size_t>(i)]->setUnits(p.UnitSystem);
+    mEntries[static_cast<std::size_t>(i)]->setNumber(values[static_cast<std::size_t>(i)]);
+  }
+}
+
+void TfrmNCsection::storeControls() {
+  // A negative stick-up is never stored, even when its entry was not left.
+  CheckStickupEntry(this, mEntries[kPsl]);
+  TProgramData& p = project();
+  std::array<double*, kEntryCount> fields = {&p.StickupLength, &p.NoncircularPerimeter, &p.NoncircularTipArea,
+                                             &p.TotalLength, &p.ZeroFrictionLength};
+  for (int i = 0; i < kEntryCount; ++i) {
+    try {
+      store(*fields[static_cast<std::size_t>(i)], mEntries[static_cast<std::size_t>(i)]->number());
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace korva::ui

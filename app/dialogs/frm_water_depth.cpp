@@ -1,0 +1,277 @@
+// TfrmWaterDepth: the computation methods window.
+#include "app/dialogs/frm_water_depth.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/controls/ui/data_edit.h"
+#include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/frm_material.h"
+
+namespace korva::ui {
+
+using namespace app;
+
+namespace {
+
+constexpr std::array<const char*, 9> kTransferCaptions = {
+    "&FHWA (Federal Highway Administration) (*)",
+    "USACE (U.S. Army &Corps of Engineers) (*)",
+    "Revised &Lambda (*)",
+    "&API RP 2A (American Petroleum Institute) (**)",
+    "Load-transfer Units specified by &User (*)",
+    "&NGI (Norwegian Geotechnical Institute) (**)",
+    "&ICP/MTD (Imperial College of London) (**)",
+    "Fugro (Offshore Driven Piles in Sand) (**)",
+    "UWA (University of Western Australia) (**)"};
+
+/// The capacity box captions: the load-transfer captions without the curve marks.
+QString CapacityCaption(const char* caption) {
+  QString text = QString::fromLatin1(caption);
+  if (text.endsWith(QLatin1String(" (**)"))) text.chop(5);
+  else if (text.endsWith(QLatin1String(" (*)"))) text.chop(4);
+  return text;
+}
+
+QWidget* ClosePanel(QWidget* parent, QWidget* window) {
+  auto* panel = new QWidget(parent);
+  auto* layout = new QHBoxLayout(panel);
+  layout->addStretch();
+  auto* close = new QPushButton(QObject::tr("Close"), panel);
+  layout->addWidget(close);
+  QObject::connect(close, &QPushButton::clicked, window, [window] {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->close();
+  });
+  return panel;
+}
+
+}  // namespace
+
+void TurnSiltIntoSand(TProjectTables& tables) {
+  for (int row = 0; row < tables.layerCount(); ++row) {
+    if (tables.soilType(row) == kSoilSilt) ChangeSoilType(tables, row, kSoilSand);
+  }
+}
+
+TfrmWaterDepth::TfrmWaterDepth(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+  setObjectName(QStringLiteral("frmWaterDepth"));
+  setWindowTitle(tr("Computation Methods"));
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+  layout->addWidget(tabs);
+
+  // Method for Load Settlement
+  auto* settlement = new QWidget(tabs);
+  auto* settlementLayout = new QVBoxLayout(settlement);
+  auto* transferGroup = new QGroupBox(tr("Method for Unit Load Transfers (and shape of Load-Transfer Curves)"), settlement);
+  auto* transferLayout = new QVBoxLayout(transferGroup);
+  auto* transfers = new QButtonGroup(this);
+  for (int i = 0; i < 9; ++i) {
+    auto* button = new QRadioButton(tr(kTransferCaptions[static_cast<std::size_t>(i)]), transferGroup);
+    transfers->addButton(button, i + 1);
+    transferLayout->addWidget(button);
+    mTransfer[static_cast<std::size_t>(i)] = button;
+  }
+  for (const char* note : {"Notes on shape of load-transfer curves:", "(*) Uses Reese/Skepmton/Mosher curves",
+                           "(**) Uses API RP 2A Curves"}) {
+    transferLayout->addWidget(new QLabel(tr(note), transferGroup));
+  }
+  settlementLayout->addWidget(transferGroup);
+  auto* factorGroup = new QGroupBox(tr("Factors for t-z and Q-w Curves"), settlement);
+  auto* factorLayout = new QVBoxLayout(factorGroup);
+  mUnfactored = new QRadioButton(tr("Use Unfactored Unit Side Friction and Unit Tip Resistance"), factorGroup);
+  mReduced = new QRadioButton(tr("Use Reduced Unit Side Friction and Unit Tip Resistance"), factorGroup);
+  factorLayout->addWidget(mUnfactored);
+  factorLayout->addWidget(mReduced);
+  settlementLayout->addWidget(factorGroup);
+  settlementLayout->addStretch();
+  settlementLayout->addWidget(ClosePanel(settlement, this));
+  tabs->addTab(settlement, tr("Method for Load Settlement"));
+
+  // Method for Pile Capacity
+  auto* capacity = new QWidget(tabs);
+  auto* capacityLayout = new QGridLayout(capacity);
+  auto* capacityGroup = new QGroupBox(tr("Computation Methods for Pile Capacity"), capacity);
+  auto* boxLayout = new QGridLayout(capacityGroup);
+  boxLayout->addWidget(new QLabel(tr("Select one or more method(s)"), capacityGroup), 0, 0, 1, 2);
+  for (int i = 0; i < 9; ++i) {
+    auto* box = new QCheckBox(CapacityCaption(kTransferCaptions[static_cast<std::size_t>(i)]), capacityGroup);
+    auto* ls = new QLabel(QStringLiteral("LS"), capacityGroup);
+    ls->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000"));
+    boxLayout->addWidget(box, i + 1, 0);
+    boxLayout->addWidget(ls, i + 1, 1);
+    mCapacity[static_cast<std::size_t>(i)] = box;
+    mLs[static_cast<std::size_t>(i)] = ls;
+    connect(box, &QCheckBox::toggled, this, [this] { if (!mFilling) applyRules(); });
+  }
+  auto* selectAll = new QPushButton(tr("Select All"), capacityGroup);
+  auto* clear = new QPushButton(tr("Clear Selections"), capacityGroup);
+  boxLayout->addWidget(selectAll, 10, 0);
+  boxLayout->addWidget(clear, 11, 0);
+  capacityLayout->addWidget(capacityGroup, 0, 0, 3, 1);
+
+  auto* criticalPanel = new QGroupBox(tr("Critical Depth Method for Sand"), capacity);
+  auto* criticalLayout = new QGridLayout(criticalPanel);
+  const std::array<const char*, 3> critical = {"Original Recommendations ", "At Effective Stress Reaching 3,500 psf (185 kPa)",
+                                               "At User-Specified Critical Depth"};
+  auto* criticalGroup = new QButtonGroup(this);
+  for (int i = 0; i < 3; ++i) {
+    mCritical[static_cast<std::size_t>(i)] = new QRadioButton(tr(critical[static_cast<std::size_t>(i)]), criticalPanel);
+    criticalGroup->addButton(mCritical[static_cast<std::size_t>(i)], i);
+    criticalLayout->addWidget(mCritical[static_cast<std::size_t>(i)], i, 0, 1, 2);
+  }
+  mCriticalDepthLabel = new QLabel(criticalPanel);
+  mCriticalDepth = new TDataEdit(criticalPanel);
+  mCriticalDepth->setCaption(QString());
+  mCriticalDepth->setUnitsString(QStringLiteral("L2"));
+  mCriticalDepth->setEditLabel(mCriticalDepthLabel);
+  mCriticalDepth->setMaximumWidth(100);
+  criticalLayout->addWidget(mCriticalDepth, 3, 0);
+  criticalLayout->addWidget(mCriticalDepthLabel, 3, 1);
+  mCriticalNote = new QLabel(tr("(10 to 20 Pile Diameter based on the Density)"), criticalPanel);
+  criticalLayout->addWidget(mCriticalNote, 4, 0, 1, 2);
+  capacityLayout->addWidget(criticalPanel, 0, 1);
+
+  auto* clayPanel = new QGroupBox(capacity);
+  auto* clayLayout = new QVBoxLayout(clayPanel);
+  auto* clayGroup = new QButtonGroup(this);
+  mDrained = new QRadioButton(tr("Use Drained Condition for Clay"), clayPanel);
+  mUndrained = new QRadioButton(tr("Use Undrained Condition for Clay"), clayPanel);
+  clayGroup->addButton(mDrained);
+  clayGroup->addButton(mUndrained);
+  clayLayout->addWidget(mDrained);
+  clayLayout->addWidget(mUndrained);
+  capacityLayout->addWidget(clayPanel, 1, 1);
+
+  auto* loading = new QGroupBox(tr("Type of Loading"), capacity);
+  auto* loadingLayout = new QGridLayout(loading);
+  auto* loadingGroup = new QButtonGroup(this);
+  mCompression = new QRadioButton(tr("&Compression"), loading);
+  mTension = new QRadioButton(tr("&Tension"), loading);
+  loadingGroup->addButton(mCompression);
+  loadingGroup->addButton(mTension);
+  mTensionLabel = new QLabel(loading);
+  mTensionFactor = new TDataEdit(loading);
+  mTensionFactor->setCaption(tr("&Reduction factor for tension loading"));
+  mTensionFactor->setEditLabel(mTensionLabel);
+  mTensionFactor->setMinVal(0.001);
+  mTensionFactor->setMaxVal(10.0);
+  mTensionFactor->setMaximumWidth(100);
+  mTensionNote = new QLabel(tr("(only applied to API RP 2A method)"), loading);
+  loadingLayout->addWidget(mCompression, 0, 0);
+  loadingLayout->addWidget(mTension, 1, 0);
+  loadingLayout->addWidget(mTensionLabel, 2, 0);
+  loadingLayout->addWidget(mTensionFactor, 2, 1);
+  loadingLayout->addWidget(mTensionNote, 3, 0, 1, 2);
+  capacityLayout->addWidget(loading, 2, 1);
+  capacityLayout->addWidget(ClosePanel(capacity, this), 3, 0, 1, 2);
+  tabs->addTab(capacity, tr("Method for Pile Capacity"));
+
+  connect(transfers, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on && !mFilling) applyRules(); });
+  for (QRadioButton* button : {mCritical[0], mCritical[1], mCritical[2], mCompression, mTension}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool on) { if (on && !mFilling) applyRules(); });
+  }
+  connect(selectAll, &QPushButton::clicked, this, &TfrmWaterDepth::SelectAllClick);
+  connect(clear, &QPushButton::clicked, this, &TfrmWaterDepth::ClearSelectionsClick);
+}
+
+int TfrmWaterDepth::transferMethod() const {
+  for (int i = 0; i < 9; ++i) {
+    if (mTransfer[static_cast<std::size_t>(i)]->isChecked()) return i + 1;
+  }
+  return method::kApi;
+}
+
+void TfrmWaterDepth::FormActivate() {
+  mFilling = true;
+  const TProgramData& p = project();
+  transferButton(p.LoadTransferMethod >= 1 && p.LoadTransferMethod <= 9 ? p.LoadTransferMethod : method::kApi)
+      ->setChecked(true);
+  (p.TZFactorMode == 1 ? mReduced : mUnfactored)->setChecked(true);
+  for (int code = 1; code <= kMethodCount; ++code) capacityBox(code)->setChecked(p.MethodSelected(code));
+  mCritical[static_cast<std::size_t>(p.CriticalDepthMode >= 0 && p.CriticalDepthMode <= 2 ? p.CriticalDepthMode : 0)]
+      ->setChecked(true);
+  mCriticalDepth->setUnits(p.UnitSystem);
+  mCriticalDepth->setNumber(p.CriticalDepth);
+  (p.ClayCondition == 1 ? mDrained : mUndrained)->setChecked(true);
+  (p.LoadingType == 1 ? mTension : mCompression)->setChecked(true);
+  mTensionFactor->setNumber(p.TensionReductionFactor);
+  mFilling = false;
+  applyRules();
+}
+
+void TfrmWaterDepth::applyRules() {
+  const int transfer = transferMethod();
+  mFilling = true;
+  for (int code = 1; code <= kMethodCount; ++code) lsLabel(code)->setVisible(code == transfer);
+  capacityBox(transfer)->setChecked(true);
+  mFilling = false;
+  const bool usace = capacityBox(method::kUsace)->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{mCritical[0], mCritical[1], mCritical[2], mCriticalNote}) {
+    w->setEnabled(usace);
+  }
+  mCriticalDepth->setEnabled(usace && mCritical[2]->isChecked());
+  mDrained->setEnabled(capacityBox(method::kIcpMtd)->isChecked());
+  mUndrained->setEnabled(capacityBox(method::kIcpMtd)->isChecked());
+  const bool factor = mTension->isChecked() && capacityBox(method::kApi)->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{mTensionFactor, mTensionLabel, mTensionNote}) w->setEnabled(factor);
+}
+
+void TfrmWaterDepth::SelectAllClick() {
+  mFilling = true;
+  for (QCheckBox* box : mCapacity) box->setChecked(true);
+  mFilling = false;
+  applyRules();
+}
+
+void TfrmWaterDepth::ClearSelectionsClick() {
+  mFilling = true;
+  for (QCheckBox* box : mCapacity) box->setChecked(false);
+  mFilling = false;
+  applyRules();  // checks the load-transfer method's box again
+}
+
+void TfrmWaterDepth::storeControls() {
+  TProgramData& p = project();
+  store(p.LoadTransferMethod, transferMethod());
+  store(p.TZFactorMode, mReduced->isChecked() ? 1 : 0);
+  for (int code = 1; code <= kMethodCount; ++code) {
+    store(p.CapacityMethods[static_cast<std::size_t>(code)], capacityBox(code)->isChecked() ? 1 : 0);
+  }
+  for (int mode = 0; mode < 3; ++mode) {
+    if (mCritical[static_cast<std::size_t>(mode)]->isChecked()) store(p.CriticalDepthMode, mode);
+  }
+  store(p.ClayCondition, mDrained->isChecked() ? 1 : 0);
+  store(p.LoadingType, mTension->isChecked() ? 1 : 0);
+  try {
+    store(p.CriticalDepth, mCriticalDepth->number());
+    // Compression has no reduction factor.
+    store(p.TensionReductionFactor, mTension->isChecked() ? mTensionFactor->number() : 1.0);
+  } catch (...) {
+  }
+  if (!mTension->isChecked()) mTensionFactor->setNumber(1.0);
+  // The taper angle is an FHWA input only.
+  if (!p.MethodSelected(method::kFhwa)) {
+    store(p.TaperAngle, 0.0);
+    if (auto* material = FindInputWindow<TfrmMaterial>(mainForm().mdiArea())) material->FormActivate();
+  }
+  // The user-specified unit values are shown while "User Spec." is in use at all, as the
+  // load-transfer method or as a capacity method.
+  const bool user = p.LoadTransferMethod == method::kUserSpecified || p.MethodSelected(method::kUserSpecified);
+  tables().VisibleOffshoreColumns(user ? method::kUserSpecified : p.LoadTransferMethod);
+  if (!(p.MethodSelected(method::kUsace) && p.SelectedMethodCount() == 1)) {
+    bool silt = false;
+    for (int row = 0; row < tables().layerCount(); ++row) silt = silt || tables().soilType(row) == kSoilSilt;
+    if (silt) {
+      TurnSiltIntoSand(tables());
+      markModified();
+    }
+  }
+  mainForm().checkSpeedButtons();
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,87 @@
+// TInputWindow: the common behaviour of the input windows. Each is a child window of the main
+// window that exists at most once, reads the project when it is activated and stores its
+// controls when it is deactivated or closed; a focused numeric entry that cannot be stored
+// keeps the window active and refuses the close.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "app/controls/ui/edit_committer.h"
+#include "app/main/main_form.h"
+
+class QCloseEvent;
+
+namespace korva::ui {
+
+class TDataEdit;
+
+class TInputWindow : public QWidget, public TEditCommitter {
+  Q_OBJECT
+public:
+  explicit TInputWindow(TMainForm& main, QWidget* parent = nullptr);
+
+  /// Fills the controls from the project.
+  virtual void FormActivate() = 0;
+  /// Validates the focused entry, then stores the controls. Returns false when the entry was
+  /// refused (its error box was shown and it keeps the focus).
+  bool commitEdits() override;
+  /// Lets the window close without storing: its project is being replaced.
+  void discard() { mDiscarded = true; }
+
+protected:
+  /// Writes the controls into the project.
+  virtual void storeControls() = 0;
+  void closeEvent(QCloseEvent* event) override;
+
+  TMainForm& mainForm() const { return mMain; }
+  app::TProgramData& project() const { return mMain.project(); }
+  app::TProjectTables& tables() const { return mMain.tables(); }
+  int units() const { return mMain.project().UnitSystem; }
+  /// Sets the project's modified mark.
+  void markModified() const { mMain.tables().SetModified(true); }
+  /// Assigns a value and sets the modified mark when it changes.
+  template <class T, class U>
+  void store(T& field, const U& value) {
+    if (field == static_cast<T>(value)) return;
+    field = static_cast<T>(value);
+    markModified();
+  }
+
+private:
+  TMainForm& mMain;
+  bool mDiscarded = false;
+};
+
+/// Returns the open input window of type W, or nullptr.
+template <class W>
+W* FindInputWindow(QMdiArea* area) {
+  for (QMdiSubWindow* window : area->subWindowList()) {
+    if (auto* input = dynamic_cast<W*>(window->widget())) return input;
+  }
+  return nullptr;
+}
+
+/// Puts a new input window into the main window's MDI area.
+QMdiSubWindow* AddInputWindow(TMainForm& main, TInputWindow* window);
+
+/// Opens the input window of type W, or brings the open one to the front, and fills it from
+/// the project.
+template <class W>
+W* ShowInputWindow(TMainForm& main) {
+  W* window = FindInputWindow<W>(main.mdiArea());
+  if (window == nullptr) {
+    window = new W(main);
+    AddInputWindow(main, window);
+  }
+  window->FormActivate();
+  QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (frame != nullptr) {
+    frame->showNormal();
+    main.mdiArea()->setActiveSubWindow(frame);
+  }
+  return window;
+}
+
+}  // namespace korva::ui
