@@ -183,6 +183,7 @@ void TDlgInputMotion::FormActivate() {
   mDataLines->setNumber(p.CptDataLines);
   mHeaderLines->setNumber(p.CptHeaderLines);
   mColumns->setNumber(p.CptColumns);
+  mShownCounts = {mDataLines->number(), mHeaderLines->number(), mColumns->number()};
 }
 
 void TDlgInputMotion::browseClick() {
@@ -246,15 +247,21 @@ TGraphPlot* TDlgInputMotion::showView(TCptView view) {
 
 void TDlgInputMotion::storeControls() {
   TProgramData& p = project();
-  store(p.CptSourceFile, mFileName->text().trimmed().toStdString());
+  const std::string name = mFileName->text().trimmed().toStdString();
   const std::array<std::pair<int*, TDataEdit*>, 3> counts = {
       {{&p.CptDataLines, mDataLines}, {&p.CptHeaderLines, mHeaderLines}, {&p.CptColumns, mColumns}}};
-  for (const auto& [field, edit] : counts) {
-    try {
-      store(*field, static_cast<int>(std::lround(edit->number())));
-    } catch (...) {
-    }
+  std::array<double, 3> shown{};
+  try {
+    for (std::size_t i = 0; i < counts.size(); ++i) shown[i] = counts[i].second->number();
+  } catch (...) {
+    return;
   }
+  // A project without CPT data holds counts of 0 that show raised to their least values; a
+  // window left as it was filled does not make them the project's.
+  if (name == p.CptSourceFile && shown == mShownCounts) return;
+  store(p.CptSourceFile, name);
+  for (std::size_t i = 0; i < counts.size(); ++i) store(*counts[i].first, static_cast<int>(std::lround(shown[i])));
+  mShownCounts = shown;
 }
 
 }  // namespace korva::ui

@@ -73,6 +73,8 @@ private:
   TDataEdit* mColumns;
   TDataEdit* mUa;
   std::array<QPushButton*, 3> mViewButtons{};
+  /// The counts as shown on activation (raised into their ranges).
+  std::array<double, 3> mShownCounts{};
 };
 
 }  // namespace korva::ui

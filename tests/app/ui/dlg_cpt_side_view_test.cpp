@@ -160,6 +160,20 @@ TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
   EXPECT_EQ(form.project().CptColumns, 3);
 }
 
+TEST_F(CptWindowTest, OpeningAndClosingLeavesAProjectWithoutCptDataUnchanged) {
+  form.tables().SetModified(false);
+  auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  EXPECT_DOUBLE_EQ(cpt->dataLines()->number(), 2.0);
+  ASSERT_TRUE(cpt->commitEdits());
+  EXPECT_EQ(form.project().CptDataLines, 0);
+  EXPECT_EQ(form.project().CptColumns, 0);
+  EXPECT_FALSE(form.tables().IsModified());
+  cpt->columns()->setNumber(3);
+  ASSERT_TRUE(cpt->commitEdits());
+  EXPECT_EQ(form.project().CptColumns, 3);
+  EXPECT_TRUE(form.tables().IsModified());
+}
+
 TEST_F(CptWindowTest, MissingAndBrokenFilesAreReported) {
   const QString missing = QDir(folder.path()).filePath("gone.txt");
   TDlgInputMotion* cpt = open(missing, 2, 0, 2, 1.0);
