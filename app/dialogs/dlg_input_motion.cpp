@@ -158,11 +158,7 @@ TDlgInputMotion::TDlgInputMotion(TMainForm& main, QWidget* parent)
     connect(button, &QPushButton::clicked, this, [this, i] { showView(static_cast<TCptView>(i)); });
   }
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
+  QPushButton* close = addCloseRow(layout);
   for (QPushButton* button : {browse, mEditFile, close}) button->setAutoDefault(false);
 
   connect(mFileName, &QLineEdit::textChanged, this,
@@ -170,9 +166,7 @@ TDlgInputMotion::TDlgInputMotion(TMainForm& main, QWidget* parent)
   connect(browse, &QPushButton::clicked, this, &TDlgInputMotion::browseClick);
   connect(mEditFile, &QPushButton::clicked, this,
           [this] { mainForm().editInWordProcessor(mFileName->text().trimmed()); });
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  connect(close, &QPushButton::clicked, this, &TDlgInputMotion::closeFrame);
   mEditFile->setEnabled(false);
 }
 

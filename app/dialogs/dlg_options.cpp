@@ -70,17 +70,11 @@ TDlgOptions::TDlgOptions(TMainForm& main, QWidget* parent)
   editorRow->addWidget(browse);
   layout->addWidget(editorGroup);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
+  QPushButton* close = addCloseRow(layout);
   close->setAutoDefault(false);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
 
   connect(browse, &QPushButton::clicked, this, &TDlgOptions::browseClick);
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  connect(close, &QPushButton::clicked, this, &TDlgOptions::closeFrame);
 }
 
 void TDlgOptions::FormActivate() {

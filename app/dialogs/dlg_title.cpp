@@ -28,15 +28,9 @@ TdlgTitle::TdlgTitle(TMainForm& main, QWidget* parent)
   grid->addWidget(mJobNumber, 1, 1);
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
+  QPushButton* close = addCloseRow(layout);
   close->setAutoDefault(false);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  connect(close, &QPushButton::clicked, this, &TdlgTitle::closeFrame);
 }
 
 void TdlgTitle::FormActivate() {

@@ -24,19 +24,13 @@ TDlgTZPrint::TDlgTZPrint(TMainForm& main, QWidget* parent)
   mEditDepths->setAutoDefault(false);
   groupLayout->addWidget(mEditDepths);
   layout->addWidget(group);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
+  QPushButton* close = addCloseRow(layout);
   close->setAutoDefault(false);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
 
   connect(mPrint, &QCheckBox::toggled, mEditDepths, &QPushButton::setEnabled);
   connect(mEditDepths, &QPushButton::clicked, this,
           [this] { ShowTable(tables().TblTZDepth, mainForm().mdiArea()); });
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  connect(close, &QPushButton::clicked, this, &TDlgTZPrint::closeFrame);
 }
 
 void TDlgTZPrint::FormActivate() {

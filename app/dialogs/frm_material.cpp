@@ -135,11 +135,7 @@ TfrmMaterial::TfrmMaterial(TMainForm& main, QWidget* parent) : TInputWindow(main
   grid->addWidget(new QLabel(tr("(enter the area as a function of depth.)"), stiffness), 5, 2);
   layout->addWidget(stiffness);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
+  QPushButton* close = addCloseRow(layout);
 
   for (QRadioButton* button : {mSteelOpen, mSteelClosed, mPrecastCircular, mPrecastSquare, mPrecastOpen,
                                mPrecastClosed, mAreaModes[0], mAreaModes[1], mAreaModes[2]}) {
@@ -227,7 +223,7 @@ void TfrmMaterial::CloseClick() {
   } catch (...) {
   }
   if (modulus > 0.0) {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+    closeFrame();
     return;
   }
   ShowMessage(this, TMessageKind::Warning, tr("Modulus of Elasticity should be greater than zero.\nPlease check"));

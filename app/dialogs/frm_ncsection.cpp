@@ -21,33 +21,15 @@ TfrmNCsection::TfrmNCsection(TMainForm& main, QWidget* parent) : TInputWindow(ma
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* grid = new QGridLayout;
-  struct Item {
-    const char* caption;
-    const char* units;
-  };
-  const std::array<Item, kEntryCount> items = {{{"&Pile Stickup Length, PSL", "L2"},
-                                                {"&Perimeter for Noncircular Section ", "L1"},
-                                                {"Tip &Area for Noncircular Section ", "L^2"},
-                                                {"&Total Length, TL", "L2"},
-                                                {"Zero-&Friction from Length Ground, ZFL", "L2"}}};
-  for (int i = 0; i < kEntryCount; ++i) {
-    auto* label = new QLabel(this);
-    auto* edit = new TDataEdit(this);
-    edit->setCaption(tr(items[static_cast<std::size_t>(i)].caption));
-    edit->setUnitsString(QString::fromLatin1(items[static_cast<std::size_t>(i)].units));
-    edit->setEditLabel(label);
-    edit->setMaximumWidth(120);
-    grid->addWidget(label, i, 0);
-    grid->addWidget(edit, i, 1);
-    mEntries[static_cast<std::size_t>(i)] = edit;
-  }
+  const std::array<EntryRow, kEntryCount> rows = {{{"&Pile Stickup Length, PSL", "L2"},
+                                                   {"&Perimeter for Noncircular Section ", "L1"},
+                                                   {"Tip &Area for Noncircular Section ", "L^2"},
+                                                   {"&Total Length, TL", "L2"},
+                                                   {"Zero-&Friction from Length Ground, ZFL", "L2"}}};
+  addEntryRows(grid, rows, mEntries);
   left->addLayout(grid);
   left->addStretch();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  buttons->addWidget(close);
-  left->addLayout(buttons);
+  QPushButton* close = addCloseRow(left);
   layout->addLayout(left);
   auto* examples = new QGroupBox(tr("Examples:"), this);
   auto* exampleLayout = new QVBoxLayout(examples);
@@ -55,9 +37,7 @@ TfrmNCsection::TfrmNCsection(TMainForm& main, QWidget* parent) : TInputWindow(ma
     exampleLayout->addWidget(new QLabel(tr(text), examples));
   }
   layout->addWidget(examples);
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  connect(close, &QPushButton::clicked, this, &TfrmNCsection::closeFrame);
   connect(mEntries[kPsl], &TDataEdit::exited, this, [this] { CheckStickupEntry(this, mEntries[kPsl]); });
 }
 

@@ -33,28 +33,14 @@ TfrmShaftpeneta::TfrmShaftpeneta(TMainForm& main, QWidget* parent) : TInputWindo
   setWindowTitle(tr("Circular Pile Properties"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  struct Item {
-    const char* caption;
-    const char* units;
-  };
-  const std::array<Item, kEntryCount> items = {{{"&Pile Stickup Length, PSL", "L2"},
-                                                {"&Outer Diameter, OD", "L1"},
-                                                {"&Inner Diameter, ID", "L1"},
-                                                {"&Total Length, TL", "L2"},
-                                                {"&Lower End Section Length, ESL", "L2"},
-                                                {"Inner &Diameter of Lower-End Section, EID", "L1"},
-                                                {"Zero-&Friction Length from Ground, ZFL", "L2"}}};
-  for (int i = 0; i < kEntryCount; ++i) {
-    auto* label = new QLabel(this);
-    auto* edit = new TDataEdit(this);
-    edit->setCaption(tr(items[static_cast<std::size_t>(i)].caption));
-    edit->setUnitsString(QString::fromLatin1(items[static_cast<std::size_t>(i)].units));
-    edit->setEditLabel(label);
-    edit->setMaximumWidth(120);
-    grid->addWidget(label, i, 0);
-    grid->addWidget(edit, i, 1);
-    mEntries[static_cast<std::size_t>(i)] = edit;
-  }
+  const std::array<EntryRow, kEntryCount> rows = {{{"&Pile Stickup Length, PSL", "L2"},
+                                                   {"&Outer Diameter, OD", "L1"},
+                                                   {"&Inner Diameter, ID", "L1"},
+                                                   {"&Total Length, TL", "L2"},
+                                                   {"&Lower End Section Length, ESL", "L2"},
+                                                   {"Inner &Diameter of Lower-End Section, EID", "L1"},
+                                                   {"Zero-&Friction Length from Ground, ZFL", "L2"}}};
+  addEntryRows(grid, rows, mEntries);
   layout->addLayout(grid);
   mEndNote = new QLabel(tr("(Note: leave values of end section as zero if none is present)"), this);
   layout->addWidget(mEndNote);
@@ -67,14 +53,8 @@ TfrmShaftpeneta::TfrmShaftpeneta(TMainForm& main, QWidget* parent) : TInputWindo
     plugLayout->addWidget(mPlug[static_cast<std::size_t>(i)]);
   }
   layout->addWidget(mPlugGroup);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
-  connect(close, &QPushButton::clicked, this, [this] {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  });
+  QPushButton* close = addCloseRow(layout);
+  connect(close, &QPushButton::clicked, this, &TfrmShaftpeneta::closeFrame);
   connect(mEntries[kPsl], &TDataEdit::exited, this, [this] { CheckStickupEntry(this, mEntries[kPsl]); });
 }
 

@@ -1,7 +1,11 @@
 // TInputWindow: the common behaviour of the input windows.
 #include "app/dialogs/input_window.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 
 #include "app/controls/ui/data_edit.h"
 
@@ -25,6 +29,33 @@ void TInputWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+void TInputWindow::addEntryRows(QGridLayout* grid, std::span<const EntryRow> rows, std::span<TDataEdit*> entries) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto* label = new QLabel(this);
+    auto* edit = new TDataEdit(this);
+    edit->setCaption(tr(rows[i].caption));
+    edit->setUnitsString(QString::fromLatin1(rows[i].units));
+    edit->setEditLabel(label);
+    edit->setMaximumWidth(120);
+    grid->addWidget(label, static_cast<int>(i), 0);
+    grid->addWidget(edit, static_cast<int>(i), 1);
+    entries[i] = edit;
+  }
+}
+
+QPushButton* TInputWindow::addCloseRow(QBoxLayout* layout) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  return close;
+}
+
+void TInputWindow::closeFrame() {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
 }
 
 QMdiSubWindow* AddInputWindow(TMainForm& main, TInputWindow* window) {

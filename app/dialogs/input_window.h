@@ -7,11 +7,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <span>
 
 #include "app/controls/ui/edit_committer.h"
 #include "app/main/main_form.h"
 
+class QBoxLayout;
 class QCloseEvent;
+class QGridLayout;
+class QPushButton;
 
 namespace korva::ui {
 
@@ -31,9 +35,24 @@ public:
   void discard() { mDiscarded = true; }
 
 protected:
+  /// One labelled numeric entry of a window's entry grid.
+  struct EntryRow {
+    const char* caption;
+    const char* units;
+  };
+
   /// Writes the controls into the project.
   virtual void storeControls() = 0;
   void closeEvent(QCloseEvent* event) override;
+
+  /// Adds one row per entry to `grid`, its label in column 0 and the entry in column 1, and
+  /// puts the new entries into `entries` in the same order.
+  void addEntryRows(QGridLayout* grid, std::span<const EntryRow> rows, std::span<TDataEdit*> entries);
+  /// Adds a row with the Close button at its right end to `layout` and returns the button;
+  /// the caller connects it.
+  QPushButton* addCloseRow(QBoxLayout* layout);
+  /// Closes the MDI child window that holds this window.
+  void closeFrame();
 
   TMainForm& mainForm() const { return mMain; }
   app::TProgramData& project() const { return mMain.project(); }
