@@ -4,6 +4,9 @@
 namespace korva::io {
 
 bool OutputFile::Open(const std::filesystem::path& path) {
+  constexpr std::size_t kBufferSize = 1 << 16;
+  buffer_.reset(new char[kBufferSize]);  // no need to clear what the stream overwrites
+  out_.rdbuf()->pubsetbuf(buffer_.get(), kBufferSize);
   out_.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
   return out_.is_open();
 }

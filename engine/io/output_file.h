@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class OutputFile {
 
  private:
   std::ofstream out_;
+  // A report is some 100 kB: a large buffer writes it in a few system calls.
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace korva::io
