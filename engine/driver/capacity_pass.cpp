@@ -83,9 +83,10 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
 }
 
 // Indices of the printed nodes: every `printEvery`-th from the ground line, and the full
-// embedded length.
+// embedded length. The plot data header counts the same rows (PrintedRowCount).
 Bounded<int, kMaxPileNodes> PrintedNodes(int nodeCount, int printEvery) {
   Bounded<int, kMaxPileNodes> nodes;
+  if (printEvery < 1) return nodes;
   for (int j = 0; j < nodeCount; j += printEvery) nodes.push(j);
   if (!nodes.empty() && nodes.back() < nodeCount - 1) nodes.push(nodeCount - 1);
   return nodes;
@@ -215,11 +216,7 @@ bool HasUserSpecifiedValues(const SegmentProfile& profile) {
 }  // namespace
 
 int PrintedRowCount(int nodeCount, int printEvery) {
-  if (nodeCount <= 0 || printEvery < 1) return 0;
-  int rows = (nodeCount + printEvery - 1) / printEvery;
-  const int lastPrinted = 1 + (rows - 1) * printEvery;
-  if (lastPrinted < nodeCount) ++rows;
-  return rows;
+  return static_cast<int>(PrintedNodes(nodeCount, printEvery).size());
 }
 
 void RunCapacityPass(RunContext& ctx, int pass) {
