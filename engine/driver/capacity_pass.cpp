@@ -209,7 +209,7 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
 // The load-transfer stage: curves, load settlement and the verification curves.
 void RunLoadTransfer(RunContext& ctx) {
   HandOff(ctx);
-  const int tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
+  const SoilType tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
   BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.handOff, tipSoilType, ctx.curves);
   io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves, ctx.labels);
   SolveLoadSettlement(ctx.input, ctx.curves, ctx.printedRowCount, ctx.settlement);
@@ -258,28 +258,20 @@ void RunCapacityPass(RunContext& ctx, int pass) {
                        .I(input.loadTransferMethod, 12));
   }
 
-  // The user-specified method runs once per run, when the profile holds its values.
-  if (pass == 1) {
-    if (userValues && !ctx.userMethodComputed) {
-      RunMethod(ctx, DesignMethod::kUserSpecified);
+  // The methods of the pass in the order of the method table. The user-specified method
+  // runs once per run, when the profile holds its values.
+  for (const MethodInfo& info : kMethodTable) {
+    if (info.capacityPass != pass) continue;
+    if (info.method != DesignMethod::kUserSpecified) {
+      RunMethod(ctx, info.method);
+    } else if (userValues && !ctx.userMethodComputed) {
+      RunMethod(ctx, info.method);
       ctx.userMethodComputed = true;
     }
-    WriteMethod(ctx, DesignMethod::kUserSpecified);
-
-    for (DesignMethod m : {DesignMethod::kFhwa, DesignMethod::kUsace, DesignMethod::kRevisedLambda}) {
-      RunMethod(ctx, m);
-    }
-    for (DesignMethod m : {DesignMethod::kFhwa, DesignMethod::kUsace, DesignMethod::kRevisedLambda}) {
-      WriteMethod(ctx, m);
-    }
-    return;
+    WriteMethod(ctx, info.method);
   }
+  if (pass == 1) return;
 
-  for (DesignMethod m : {DesignMethod::kApi, DesignMethod::kNgi, DesignMethod::kIcpMtd, DesignMethod::kFugro,
-                         DesignMethod::kUwa}) {
-    RunMethod(ctx, m);
-    WriteMethod(ctx, m);
-  }
   io::WriteCapacityNotes(ctx.report, input.tension());
   RunLoadTransfer(ctx);
 }

@@ -1,7 +1,7 @@
 // Readers of the input data file (the project file) and of the CPT data file.
 #include "engine/io/input_data_file.h"
 
-#include <charconv>
+#include <optional>
 
 #include "engine/io/fortran_format.h"
 #include "engine/io/record_reader.h"
@@ -11,41 +11,6 @@
 
 namespace korva::io {
 namespace {
-
-std::string Number(double value) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
-}
-
-// Fails the current record unless `code` lies in [low, high].
-void RequireCode(RecordReader& reader, int code, int low, int high, const char* item) {
-  if (code >= low && code <= high) return;
-  reader.Fail(std::string("THE ") + item + " " + std::to_string(code) + " IS NOT ONE OF " +
-              std::to_string(low) + " TO " + std::to_string(high) + ".");
-}
-
-void RequirePositive(RecordReader& reader, double value, const char* item) {
-  if (value > 0.0) return;
-  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") MUST BE GREATER THAN 0.");
-}
-
-// Reads soil point `index` (from 1); `previous` is the point above it, if any.
-// Fails the current record unless `value` lies in [low, high]. The bounds are far beyond
-// any pile or soil, but keep the arithmetic of a run finite.
-// A value other than 0 smaller than kMinMagnitude describes no pile or soil: it only
-// drives the results out of any printable range.
-constexpr double kMinMagnitude = 1.0e-30;
-
-void RequireRange(RecordReader& reader, double value, double low, double high, const char* item) {
-  if (value != 0.0 && value > -kMinMagnitude && value < kMinMagnitude) {
-    reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") IS TOO SMALL TO DESCRIBE A PILE OR A SOIL; " +
-                "GIVE 0 OR A VALUE OF AT LEAST " + Number(kMinMagnitude) + ".");
-  }
-  if (value >= low && value <= high) return;
-  reader.Fail(std::string("THE ") + item + " (" + Number(value) + ") IS OUTSIDE THE RANGE " + Number(low) + " TO " +
-              Number(high) + ".");
-}
 
 // Plausible bounds of the input items, in feet, inches, psf, pcf, psi or the SI units.
 constexpr double kMaxLength = 1.0e5;     // lengths and depths
@@ -57,29 +22,41 @@ constexpr double kMaxModulus = 1.0e10;
 constexpr double kMaxArea = 1.0e8;
 constexpr double kMinDiameter = 0.1;     // inches or millimetres: a wire, not a pile
 
+// The soil type a code of the input data file names; none for any other value (the file
+// holds the code as a real, and only the exact codes name a type).
+std::optional<SoilType> SoilTypeOfCode(double code) {
+  if (code == 1.0) return SoilType::kSand;
+  if (code == 2.0) return SoilType::kClay;
+  if (code == 3.0) return SoilType::kSilt;
+  return std::nullopt;
+}
+
+// Reads soil point `index` (from 1); `previous` is the point above it, if any.
 void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, SoilPoint& p) {
   const std::string point = "SOIL POINT " + std::to_string(index);
   reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
   p.topDepth = reader.ReadReal("DEPTH");
-  p.soilType = reader.ReadReal("SOIL TYPE");
+  const double soilTypeCode = reader.ReadReal("SOIL TYPE");
   p.ko = reader.ReadReal("COEFFICIENT OF LATERAL EARTH PRESSURE");
   p.unitWeight = reader.ReadReal("EFFECTIVE UNIT WEIGHT");
   p.frictionAngle = reader.ReadReal("FRICTION ANGLE");
   p.nq = reader.ReadReal("BEARING CAPACITY FACTOR");
-  if (p.soilType != kSand && p.soilType != kClay && p.soilType != kSilt) {
-    reader.Fail("THE SOIL TYPE " + Number(p.soilType) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
+  const std::optional<SoilType> soilType = SoilTypeOfCode(soilTypeCode);
+  if (!soilType) {
+    reader.Fail("THE SOIL TYPE " + MessageNumber(soilTypeCode) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
   }
-  RequireRange(reader, p.topDepth, 0.0, kMaxLength, "DEPTH OF THE SOIL POINT");
-  RequireRange(reader, p.ko, 0.0, kMaxFactor, "COEFFICIENT OF LATERAL EARTH PRESSURE");
-  RequireRange(reader, p.unitWeight, 0.0, kMaxUnitWeight, "EFFECTIVE UNIT WEIGHT");
-  RequireRange(reader, p.frictionAngle, 0.0, 89.0, "FRICTION ANGLE");
-  RequireRange(reader, p.nq, 0.0, kMaxFactor, "BEARING CAPACITY FACTOR");
+  p.soilType = *soilType;
+  reader.RequireRange(p.topDepth, 0.0, kMaxLength, "DEPTH OF THE SOIL POINT");
+  reader.RequireRange(p.ko, 0.0, kMaxFactor, "COEFFICIENT OF LATERAL EARTH PRESSURE");
+  reader.RequireRange(p.unitWeight, 0.0, kMaxUnitWeight, "EFFECTIVE UNIT WEIGHT");
+  reader.RequireRange(p.frictionAngle, 0.0, 89.0, "FRICTION ANGLE");
+  reader.RequireRange(p.nq, 0.0, kMaxFactor, "BEARING CAPACITY FACTOR");
   if (index == 1 && p.topDepth != 0.0) {
-    reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " + Number(p.topDepth) + ".");
+    reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " + MessageNumber(p.topDepth) + ".");
   }
   if (previous && p.topDepth < previous->topDepth) {
-    reader.Fail("THE SOIL POINT DEPTH " + Number(p.topDepth) + " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" +
-                Number(previous->topDepth) + "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
+    reader.Fail("THE SOIL POINT DEPTH " + MessageNumber(p.topDepth) + " IS ABOVE THE DEPTH OF THE POINT BEFORE IT (" +
+                MessageNumber(previous->topDepth) + "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
   }
 
   reader.BeginRecord("RECORD 10 (" + point + ", SECOND LINE)");
@@ -95,18 +72,18 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
   p.frictionReductionFactor = reader.ReadReal("REDUCTION FACTOR ON FRICTION");
   p.bearingReductionFactor = reader.ReadReal("REDUCTION FACTOR ON BEARING");
   p.adhesionMethod = reader.ReadReal("ADHESION METHOD");
-  RequireRange(reader, p.maxUnitFriction, 0.0, kMaxStress, "MAXIMUM UNIT FRICTION");
-  RequireRange(reader, p.maxUnitBearing, 0.0, kMaxStress, "MAXIMUM UNIT BEARING");
-  RequireRange(reader, p.undrainedShearStrength, 0.0, kMaxStress, "UNDRAINED SHEAR STRENGTH");
-  RequireRange(reader, p.remoldedShearStrength, 0.0, kMaxStress, "REMOLDED SHEAR STRENGTH OR BLOW COUNT");
-  RequireRange(reader, p.blowCountOrYsr, 0.0, kMaxFactor, "YIELD STRESS RATIO");
-  RequireRange(reader, p.plasticityIndex, -kMaxFactor, kMaxFactor, "PLASTICITY INDEX");
-  RequireRange(reader, p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
-  RequireRange(reader, p.userUnitSkinFriction, -kMaxStress, kMaxStress, "USER UNIT SKIN FRICTION");
-  RequireRange(reader, p.userUnitEndBearing, -kMaxStress, kMaxStress, "USER UNIT END BEARING");
-  RequireRange(reader, p.frictionReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON FRICTION");
-  RequireRange(reader, p.bearingReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON BEARING");
-  RequireRange(reader, p.adhesionMethod, 0.0, 3.0, "ADHESION METHOD");
+  reader.RequireRange(p.maxUnitFriction, 0.0, kMaxStress, "MAXIMUM UNIT FRICTION");
+  reader.RequireRange(p.maxUnitBearing, 0.0, kMaxStress, "MAXIMUM UNIT BEARING");
+  reader.RequireRange(p.undrainedShearStrength, 0.0, kMaxStress, "UNDRAINED SHEAR STRENGTH");
+  reader.RequireRange(p.remoldedShearStrength, 0.0, kMaxStress, "REMOLDED SHEAR STRENGTH OR BLOW COUNT");
+  reader.RequireRange(p.blowCountOrYsr, 0.0, kMaxFactor, "YIELD STRESS RATIO");
+  reader.RequireRange(p.plasticityIndex, -kMaxFactor, kMaxFactor, "PLASTICITY INDEX");
+  reader.RequireRange(p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
+  reader.RequireRange(p.userUnitSkinFriction, -kMaxStress, kMaxStress, "USER UNIT SKIN FRICTION");
+  reader.RequireRange(p.userUnitEndBearing, -kMaxStress, kMaxStress, "USER UNIT END BEARING");
+  reader.RequireRange(p.frictionReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON FRICTION");
+  reader.RequireRange(p.bearingReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON BEARING");
+  reader.RequireRange(p.adhesionMethod, 0.0, 3.0, "ADHESION METHOD");
 }
 
 }  // namespace
@@ -127,7 +104,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.printEvery = reader.ReadInteger("PRINT INTERVAL");
   input.soilPointCount = reader.ReadInteger("NUMBER OF SOIL POINTS");
   input.isClosedEnd = reader.ReadInteger("CLOSED-END FLAG");
-  RequireCode(reader, input.unitSystem, 1, 2, "UNIT SYSTEM CODE");
+  reader.RequireCode(input.unitSystem, 1, 2, "UNIT SYSTEM CODE");
   if (input.printEvery < 1) {
     reader.Fail("THE PRINT INTERVAL " + std::to_string(input.printEvery) + " MUST BE AT LEAST 1.");
   }
@@ -135,7 +112,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     reader.Fail("THE NUMBER OF SOIL POINTS " + std::to_string(input.soilPointCount) +
                 " IS NOT BETWEEN 2 AND 80 (TWO POINTS PER LAYER, AT MOST 40 LAYERS).");
   }
-  RequireCode(reader, input.isClosedEnd, 0, 1, "CLOSED-END FLAG");
+  reader.RequireCode(input.isClosedEnd, 0, 1, "CLOSED-END FLAG");
 
   reader.BeginRecord("RECORD 5 (PILE SECTION)");
   input.noncircularPerimeter = reader.ReadReal("PERIMETER");
@@ -145,63 +122,64 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   input.elasticModulus = reader.ReadReal("MODULUS OF ELASTICITY");
   input.totalLength = reader.ReadReal("TOTAL PILE LENGTH");
   input.stickupLength = reader.ReadReal("STICKUP LENGTH");
-  RequireRange(reader, input.noncircularPerimeter, 0.0, kMaxDiameter, "PERIMETER");
-  RequireRange(reader, input.noncircularTipArea, 0.0, kMaxArea, "TIP AREA");
-  RequireRange(reader, input.outerDiameter, 0.0, kMaxDiameter, "OUTSIDE DIAMETER");
-  RequireRange(reader, input.innerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER");
-  RequirePositive(reader, input.elasticModulus, "MODULUS OF ELASTICITY");
-  RequireRange(reader, input.elasticModulus, 1.0, kMaxModulus, "MODULUS OF ELASTICITY");
-  RequireRange(reader, input.totalLength, 0.0, kMaxLength, "TOTAL PILE LENGTH");
-  RequireRange(reader, input.stickupLength, 0.0, kMaxLength, "STICKUP LENGTH");
+  reader.RequireRange(input.noncircularPerimeter, 0.0, kMaxDiameter, "PERIMETER");
+  reader.RequireRange(input.noncircularTipArea, 0.0, kMaxArea, "TIP AREA");
+  reader.RequireRange(input.outerDiameter, 0.0, kMaxDiameter, "OUTSIDE DIAMETER");
+  reader.RequireRange(input.innerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER");
+  reader.RequirePositive(input.elasticModulus, "MODULUS OF ELASTICITY");
+  reader.RequireRange(input.elasticModulus, 1.0, kMaxModulus, "MODULUS OF ELASTICITY");
+  reader.RequireRange(input.totalLength, 0.0, kMaxLength, "TOTAL PILE LENGTH");
+  reader.RequireRange(input.stickupLength, 0.0, kMaxLength, "STICKUP LENGTH");
   if (input.totalLength < input.stickupLength) {
-    reader.Fail("THE TOTAL PILE LENGTH (" + Number(input.totalLength) +
-                ") IS LESS THAN THE STICKUP LENGTH (" + Number(input.stickupLength) + ").");
+    reader.Fail("THE TOTAL PILE LENGTH (" + MessageNumber(input.totalLength) +
+                ") IS LESS THAN THE STICKUP LENGTH (" + MessageNumber(input.stickupLength) + ").");
   }
   ApplySectionRules(input);
-  RequirePositive(reader, input.outerDiameter, "OUTSIDE DIAMETER (OR PERIMETER)");
+  reader.RequirePositive(input.outerDiameter, "OUTSIDE DIAMETER (OR PERIMETER)");
   if (input.outerDiameter < kMinDiameter) {
-    reader.Fail("THE OUTSIDE DIAMETER (OR PERIMETER) GIVES A PILE " + Number(input.outerDiameter) +
-                (input.english() ? " IN." : " MM.") + " WIDE, LESS THAN " + Number(kMinDiameter) +
+    reader.Fail("THE OUTSIDE DIAMETER (OR PERIMETER) GIVES A PILE " + MessageNumber(input.outerDiameter) +
+                (input.english() ? " IN." : " MM.") + " WIDE, LESS THAN " + MessageNumber(kMinDiameter) +
                 (input.english() ? " IN." : " MM.") + "; THAT IS NOT A PILE.");
   }
   if (!input.noncircular && input.innerDiameter >= input.outerDiameter) {
-    reader.Fail("THE INSIDE DIAMETER (" + Number(input.innerDiameter) +
-                ") MUST BE LESS THAN THE OUTSIDE DIAMETER (" + Number(input.outerDiameter) + ").");
+    reader.Fail("THE INSIDE DIAMETER (" + MessageNumber(input.innerDiameter) +
+                ") MUST BE LESS THAN THE OUTSIDE DIAMETER (" + MessageNumber(input.outerDiameter) + ").");
   }
 
   reader.BeginRecord("RECORD 6 (END SECTION)");
   input.endSectionLength = reader.ReadReal("LENGTH OF END SECTION");
   input.endSectionInnerDiameter = reader.ReadReal("INSIDE DIAMETER OF END SECTION");
-  RequireRange(reader, input.endSectionLength, -kMaxLength, kMaxLength, "LENGTH OF END SECTION");
-  RequireRange(reader, input.endSectionInnerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER OF END SECTION");
+  reader.RequireRange(input.endSectionLength, -kMaxLength, kMaxLength, "LENGTH OF END SECTION");
+  reader.RequireRange(input.endSectionInnerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER OF END SECTION");
   ApplyEndSectionDefault(input);
 
   reader.BeginRecord("RECORD 7");
   input.zeroFrictionLength = reader.ReadReal("ZERO FRICTION LENGTH");
   input.incrementLength = reader.ReadReal("INCREMENT LENGTH");
-  input.pileType = reader.ReadInteger("PILE TYPE");
+  const int pileType = reader.ReadInteger("PILE TYPE");
   input.taperAngle = reader.ReadReal("TAPER ANGLE");
   input.loadTransferMethod = reader.ReadInteger("LOAD-TRANSFER METHOD");
   input.tzFactorMode = reader.ReadInteger("T-Z FACTOR MODE");
-  RequireRange(reader, input.zeroFrictionLength, 0.0, kMaxLength, "ZERO FRICTION LENGTH");
-  RequirePositive(reader, input.incrementLength, "INCREMENT LENGTH");
-  RequireRange(reader, input.incrementLength, 0.0, kMaxLength, "INCREMENT LENGTH");
-  RequireRange(reader, input.taperAngle, 0.0, 45.0, "TAPER ANGLE");
-  RequireCode(reader, input.pileType, 1, 7, "PILE TYPE CODE");
-  RequireCode(reader, input.loadTransferMethod, 1, 9, "LOAD-TRANSFER METHOD CODE");
-  RequireCode(reader, input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
+  reader.RequireRange(input.zeroFrictionLength, 0.0, kMaxLength, "ZERO FRICTION LENGTH");
+  reader.RequirePositive(input.incrementLength, "INCREMENT LENGTH");
+  reader.RequireRange(input.incrementLength, 0.0, kMaxLength, "INCREMENT LENGTH");
+  reader.RequireRange(input.taperAngle, 0.0, 45.0, "TAPER ANGLE");
+  reader.RequireCode(pileType, 1, 7, "PILE TYPE CODE");
+  reader.RequireCode(input.loadTransferMethod, 1, 9, "LOAD-TRANSFER METHOD CODE");
+  reader.RequireCode(input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
+  input.pileType = static_cast<PileType>(pileType);  // the type codes are the enumerators' values
 
   reader.BeginRecord("RECORD 8 (CAPACITY METHODS)");
   // The flag names are string literals in the method table, so their data end in a NUL.
   const auto flagName = [](int m) { return InfoOfFileCode(m + 1).flagName.data(); };
   for (int m = 0; m < kMethodCount; ++m) input.capacityMethods[m] = reader.ReadInteger(flagName(m));
-  for (int m = 0; m < kMethodCount; ++m) RequireCode(reader, input.capacityMethods[m], 0, 1, flagName(m));
+  for (int m = 0; m < kMethodCount; ++m) reader.RequireCode(input.capacityMethods[m], 0, 1, flagName(m));
 
   reader.BeginRecord("RECORD 9");
   input.profileBottomDepth = reader.ReadReal("SOIL PROFILE DEPTH");
   input.constantSectionArea = reader.ReadReal("CONSTANT SECTION AREA");
-  RequireRange(reader, input.profileBottomDepth, -kMaxLength, kMaxLength, "SOIL PROFILE DEPTH");
-  RequireRange(reader, input.constantSectionArea, 0.0, kMaxArea, "CONSTANT SECTION AREA");
+  reader.RequireRange(input.profileBottomDepth, -kMaxLength, kMaxLength, "SOIL PROFILE DEPTH");
+  reader.RequireRange(input.constantSectionArea, 0.0, kMaxArea, "CONSTANT SECTION AREA");
 
   soil.clear();
   for (int i = 1; i <= input.soilPointCount; ++i) {
@@ -213,7 +191,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
 
   reader.BeginRecord("RECORD 11 (EXTRA T-Z FLAG)");
   input.printExtraTz = reader.ReadInteger("EXTRA T-Z FLAG");
-  RequireCode(reader, input.printExtraTz, 0, 1, "EXTRA T-Z FLAG");
+  reader.RequireCode(input.printExtraTz, 0, 1, "EXTRA T-Z FLAG");
   input.extraTzDepths.clear();
   if (input.printExtraTz == 1) {
     reader.BeginRecord("RECORD 12 (NUMBER OF EXTRA T-Z DEPTHS)");
@@ -225,7 +203,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     for (int i = 1; i <= count; ++i) {
       reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
       const double depth = reader.ReadReal("EXTRA T-Z DEPTH");
-      RequireRange(reader, depth, -kMaxLength, kMaxLength, "EXTRA T-Z DEPTH");
+      reader.RequireRange(depth, -kMaxLength, kMaxLength, "EXTRA T-Z DEPTH");
       input.extraTzDepths.push(depth);
     }
   }
@@ -233,14 +211,15 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   reader.BeginRecord("RECORD 14 (LOADING)");
   input.loadingType = reader.ReadInteger("LOADING TYPE");
   input.tensionReductionFactor = reader.ReadReal("TENSION REDUCTION FACTOR");
-  RequireCode(reader, input.loadingType, 0, 1, "LOADING TYPE CODE");
-  RequireRange(reader, input.tensionReductionFactor, 0.0, kMaxFactor, "TENSION REDUCTION FACTOR");
+  reader.RequireCode(input.loadingType, 0, 1, "LOADING TYPE CODE");
+  reader.RequireRange(input.tensionReductionFactor, 0.0, kMaxFactor, "TENSION REDUCTION FACTOR");
 
   reader.BeginRecord("RECORD 15");
   input.clayCondition = reader.ReadInteger("CLAY CONDITION");
-  input.plugCondition = reader.ReadInteger("PLUG CONDITION");
-  RequireCode(reader, input.clayCondition, 0, 1, "CLAY CONDITION CODE");
-  RequireCode(reader, input.plugCondition, 0, 2, "PLUG CONDITION CODE");
+  const int plugCondition = reader.ReadInteger("PLUG CONDITION");
+  reader.RequireCode(input.clayCondition, 0, 1, "CLAY CONDITION CODE");
+  reader.RequireCode(plugCondition, 0, 2, "PLUG CONDITION CODE");
+  input.plugCondition = static_cast<PlugCondition>(plugCondition);
 
   reader.BeginRecord("RECORD 16 (SECTION TABLE)");
   input.sectionRowCount = reader.ReadInteger("NUMBER OF SECTION ROWS");
@@ -249,7 +228,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     reader.Fail("THE NUMBER OF SECTION ROWS " + std::to_string(input.sectionRowCount) +
                 " IS MORE THAN 100.");
   }
-  RequireCode(reader, input.areaMode, 0, 2, "AREA MODE");
+  reader.RequireCode(input.areaMode, 0, 2, "AREA MODE");
   if (input.areaMode == 2 && input.sectionRowCount < 2) {
     reader.Fail("AREA MODE 2 (AREA VARYING WITH DEPTH) NEEDS AT LEAST 2 SECTION ROWS.");
   }
@@ -260,9 +239,9 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
       SectionAreaRow row;
       row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD");
       row.area = reader.ReadReal("CROSS-SECTION AREA");
-      RequireRange(reader, row.distance, -kMaxLength, kMaxLength, "DISTANCE FROM THE PILE HEAD");
-      RequireRange(reader, row.area, input.areaMode == 2 ? 0.0 : -kMaxArea, kMaxArea, "CROSS-SECTION AREA");
-      if (input.areaMode == 2) RequirePositive(reader, row.area, "CROSS-SECTION AREA");
+      reader.RequireRange(row.distance, -kMaxLength, kMaxLength, "DISTANCE FROM THE PILE HEAD");
+      reader.RequireRange(row.area, input.areaMode == 2 ? 0.0 : -kMaxArea, kMaxArea, "CROSS-SECTION AREA");
+      if (input.areaMode == 2) reader.RequirePositive(row.area, "CROSS-SECTION AREA");
       input.sectionAreaRows.push(row);
     }
   }
@@ -270,9 +249,9 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   reader.BeginRecord("RECORD 18 (CRITICAL DEPTH)");
   input.criticalDepthMode = reader.ReadInteger("CRITICAL DEPTH MODE");
   input.criticalDepth = reader.ReadReal("CRITICAL DEPTH");
-  RequireCode(reader, input.criticalDepthMode, 0, 2, "CRITICAL DEPTH MODE");
-  RequireRange(reader, input.criticalDepth, -kMaxLength, kMaxLength, "CRITICAL DEPTH");
-  if (input.criticalDepthMode == 2) RequirePositive(reader, input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
+  reader.RequireCode(input.criticalDepthMode, 0, 2, "CRITICAL DEPTH MODE");
+  reader.RequireRange(input.criticalDepth, -kMaxLength, kMaxLength, "CRITICAL DEPTH");
+  if (input.criticalDepthMode == 2) reader.RequirePositive(input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
 }
 
 int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt) {
@@ -290,8 +269,8 @@ int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& 
     CptPoint p;
     p.depth = reader.ReadReal("DEPTH");
     p.coneResistance = reader.ReadReal("CONE RESISTANCE");
-    RequireRange(reader, p.depth, -kMaxLength, kMaxLength, "DEPTH");
-    RequireRange(reader, p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
+    reader.RequireRange(p.depth, -kMaxLength, kMaxLength, "DEPTH");
+    reader.RequireRange(p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
     if (!cpt.empty() && p.depth <= cpt.back().depth && firstOutOfOrder == 0) firstOutOfOrder = reader.lineNumber();
     cpt.push(p);
   }

@@ -44,7 +44,7 @@ std::string TextRecord(std::string_view text) {
 
 // Noncircular sections report perimeter and tip area instead of diameters.
 bool ReportedAsNoncircular(const AnalysisInput& input) {
-  return input.pileType == 6 || (input.pileType == 3 && input.noncircular);
+  return input.pileType == PileType::kHPile || (input.pileType == PileType::kPrecastConcrete && input.noncircular);
 }
 
 void WriteTitles(OutputFile& report, const AnalysisInput& input) {
@@ -124,14 +124,14 @@ void WritePileType(OutputFile& report, const AnalysisInput& input) {
   WriteIndented(report, "PILE TYPE : ");
   report.Empty();
   switch (input.pileType) {
-    case 1:
+    case PileType::kSteelPipe:
       WriteIndented(report, "Steel pipe pile or non-tapered portion of monotube pile");
       WriteEndCondition(report, input);
       break;
-    case 2:
+    case PileType::kTimber:
       WriteIndented(report, "Timber pile");
       break;
-    case 3:
+    case PileType::kPrecastConcrete:
       if (input.noncircular) {
         WriteIndented(report, "Precast concrete pile (Square/Rectangular/Orthogonal)");
       } else {
@@ -139,24 +139,23 @@ void WritePileType(OutputFile& report, const AnalysisInput& input) {
         WriteEndCondition(report, input);
       }
       break;
-    case 4:
+    case PileType::kRaymondStepTaper:
       WriteIndented(report, "Raymond step-taper pile");
       break;
-    case 5:
+    case PileType::kRaymondUniformTaper:
       WriteIndented(report, "Raymond Uniform taper pile");
       break;
-    case 6:
+    case PileType::kHPile:
       WriteIndented(report, "H-Pile/Steel Pile");
       break;
-    case 7:
+    case PileType::kTaperedMonotube:
       WriteIndented(report, "Tapered portion of Monotube pile");
-      break;
-    default:
       break;
   }
   // The taper angle matters to API RP 2A only, so it is shown when that method runs.
-  const bool tapered =
-      input.pileType == 2 || input.pileType == 4 || input.pileType == 5 || input.pileType == 7;
+  const PileType type = input.pileType;
+  const bool tapered = type == PileType::kTimber || type == PileType::kRaymondStepTaper ||
+                       type == PileType::kRaymondUniformTaper || type == PileType::kTaperedMonotube;
   if (Selected(input, kApi) && tapered && input.taperAngle > 0.0) {
     report.Write(Indented("Angle of taper for a tapered pile  (degrees) =").F(input.taperAngle, 10, 2));
   }
@@ -206,7 +205,7 @@ void WritePileProperties(OutputFile& report, const AnalysisInput& input, const U
   WriteIndented(report, "CIRCULAR PILE PROPERTIES : ");
   report.Empty();
   WriteValue(report, "- OUTSIDE DIAMETER, OD      =", input.outerDiameter, labels.diameterUnit);
-  if (input.pileType == 1 || input.pileType == 3) {
+  if (input.pileType == PileType::kSteelPipe || input.pileType == PileType::kPrecastConcrete) {
     WriteValue(report, "- INTERNAL DIAMETER, ID     =", input.innerDiameter, labels.diameterUnit);
   }
   WriteLengths(report, input, labels);
@@ -214,8 +213,8 @@ void WritePileProperties(OutputFile& report, const AnalysisInput& input, const U
 }
 
 void WriteEndSectionAndPlug(OutputFile& report, const AnalysisInput& input, const UnitLabels& labels) {
-  const bool pipe = input.pileType == 1;
-  const bool openConcreteTube = input.pileType == 3 && !input.noncircular && input.isClosedEnd != 1;
+  const bool pipe = input.pileType == PileType::kSteelPipe;
+  const bool openConcreteTube = input.pileType == PileType::kPrecastConcrete && !input.noncircular && input.isClosedEnd != 1;
   if (!pipe && !openConcreteTube) return;
   // Without an entered end section the whole pile (less 1.0E-7) stands in for it, which
   // never equals the embedded length, so the default is echoed as well.
@@ -228,16 +227,14 @@ void WriteEndSectionAndPlug(OutputFile& report, const AnalysisInput& input, cons
   report.Empty(2);
   WriteIndented(report, "PLUGGED/UNPLUGGED CONDITIONS : ");
   switch (input.plugCondition) {
-    case 0:
+    case PlugCondition::kComputed:
       WriteIndented(report, "Internal Pile Plug Calculated by Program");
       break;
-    case 1:
+    case PlugCondition::kPlugged:
       WriteIndented(report, "Plugged for open-ended pile");
       break;
-    case 2:
+    case PlugCondition::kUnplugged:
       WriteIndented(report, "Unplugged for open-ended pile");
-      break;
-    default:
       break;
   }
 }
@@ -255,9 +252,11 @@ void WriteSoilTable(OutputFile& report, const SoilPointTable& soil, const UnitLa
   // A point with an unknown type code carries the name of the point above it.
   std::string_view name = "    ";
   for (const SoilPoint& point : soil) {
-    if (point.soilType == kSand) name = "SAND";
-    if (point.soilType == kClay) name = "CLAY";
-    if (point.soilType == kSilt) name = "SILT";
+    switch (point.soilType) {
+      case SoilType::kSand: name = "SAND"; break;
+      case SoilType::kClay: name = "CLAY"; break;
+      case SoilType::kSilt: name = "SILT"; break;
+    }
     report.Write(Line()
                      .X(kIndent)
                      .F(point.topDepth, 7, 2)

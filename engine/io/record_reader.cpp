@@ -119,6 +119,34 @@ std::string RecordReader::NextToken(const char* item) {
   return line_.substr(start, pos_ - start);
 }
 
+void RecordReader::RequireCode(int code, int low, int high, const char* item) const {
+  if (code >= low && code <= high) return;
+  Fail(std::string("THE ") + item + " " + std::to_string(code) + " IS NOT ONE OF " + std::to_string(low) + " TO " +
+       std::to_string(high) + ".");
+}
+
+void RecordReader::RequirePositive(double value, const char* item) const {
+  if (value > 0.0) return;
+  Fail(std::string("THE ") + item + " (" + MessageNumber(value) + ") MUST BE GREATER THAN 0.");
+}
+
+void RecordReader::RequireRange(double value, double low, double high, const char* item) const {
+  constexpr double kMinMagnitude = 1.0e-30;
+  if (value != 0.0 && value > -kMinMagnitude && value < kMinMagnitude) {
+    Fail(std::string("THE ") + item + " (" + MessageNumber(value) + ") IS TOO SMALL TO DESCRIBE A PILE OR A SOIL; " +
+         "GIVE 0 OR A VALUE OF AT LEAST " + MessageNumber(kMinMagnitude) + ".");
+  }
+  if (value >= low && value <= high) return;
+  Fail(std::string("THE ") + item + " (" + MessageNumber(value) + ") IS OUTSIDE THE RANGE " + MessageNumber(low) +
+       " TO " + MessageNumber(high) + ".");
+}
+
+std::string MessageNumber(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
 double RecordReader::ReadReal(const char* item) {
   const std::string token = NextToken(item);
   double value = 0.0;

@@ -40,6 +40,22 @@ class RecordReader {
   /// Throws InputError with `problem` prefixed by the file, record and line.
   [[noreturn]] void Fail(const std::string& problem) const;
 
+  // Checks of values already read. Each fails the current record (InputError naming the
+  // file, the record and the lines read so far) with a sentence naming `item`. A record
+  // reads all its values first and checks them afterwards, so a value that is not a
+  // number is reported before a value out of range.
+
+  /// Fails unless the integer code `code` lies in [low, high].
+  void RequireCode(int code, int low, int high, const char* item) const;
+
+  /// Fails unless `value` is greater than 0.
+  void RequirePositive(double value, const char* item) const;
+
+  /// Fails unless `value` lies in [low, high]. A value other than 0 of a magnitude below
+  /// 1.0E-30 fails as well: it describes no pile or soil and only drives the results out
+  /// of any printable range.
+  void RequireRange(double value, double low, double high, const char* item) const;
+
   int lineNumber() const { return lineNumber_; }
 
  private:
@@ -55,6 +71,9 @@ class RecordReader {
   int recordLine_ = 0;
   bool afterValue_ = false;
 };
+
+/// Returns `value` as messages show it: at most ten significant digits, shortest form.
+std::string MessageNumber(double value);
 
 /// Parses `text` as a finite real number: optional sign, digits with an optional point,
 /// optional exponent with E or D. Returns false for anything else (including "nan",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/methods/method_table.h"
 #include "engine/model/single_precision.h"
 
 namespace korva {
@@ -37,11 +38,6 @@ constexpr CurveTable kReeseTipMovementInches{0.0, sp(0.0001f), sp(0.005f), sp(0.
 
 constexpr double kInchesPerMetre = sp(39.37f);
 
-// Pile diameter in the curves' working length unit: inches, or metres.
-double WorkingDiameter(const AnalysisInput& input) {
-  return input.english() ? input.outerDiameter : input.outerDiameter / 1000.0;
-}
-
 // Movements given in inches, in the working unit.
 double FromInches(double inches, const AnalysisInput& input) {
   return input.english() ? inches : inches / kInchesPerMetre;
@@ -50,7 +46,8 @@ double FromInches(double inches, const AnalysisInput& input) {
 }  // namespace
 
 CurveFamily FamilyOf(int loadTransferMethod) {
-  return loadTransferMethod == 2 ? CurveFamily::kReese : CurveFamily::kApi;
+  // USACE takes the Reese/Skempton/Mosher curves; every other method those of API RP 2A.
+  return InfoOfFileCode(loadTransferMethod).method == DesignMethod::kUsace ? CurveFamily::kReese : CurveFamily::kApi;
 }
 
 double PeakUnitTransferAtDepth(const CapacityHandOff& h, double depthBelowGround, const AnalysisInput& input) {
@@ -76,12 +73,8 @@ double PeakUnitTransferAtDepth(const CapacityHandOff& h, double depthBelowGround
   const double span = h.penetration[b] - h.penetration[a];
   if (span < kDepthTolerance) return 0.0;
   double slope = (h.skinFriction[b] - h.skinFriction[a]) / span;  // kips/ft or kN/m
-  double diameter = input.outerDiameter / 1000.0;
-  if (input.english()) {
-    slope = slope * 1000.0 / 12.0;  // lb/in
-    diameter = input.outerDiameter;
-  }
-  return slope / (kPi * diameter);
+  if (input.english()) slope = slope * 1000.0 / 12.0;  // lb/in
+  return slope / (kPi * input.outerDiameterInMovementUnits());
 }
 
 double ReeseSandModulus(double phi) {
@@ -114,7 +107,7 @@ void SandTzCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input)
 
 void ClayTzCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input) {
   const double tmax = curve.peakTransfer;
-  const double d = WorkingDiameter(input);
+  const double d = input.outerDiameterInMovementUnits();
   for (int i = 0; i < kCurvePoints; ++i) {
     if (family == CurveFamily::kApi) {
       curve.z[i] = kApiClayMovementPerDiameter[i] * d;
@@ -128,7 +121,7 @@ void ClayTzCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input)
 
 QwCurve TipQwCurve(double qp, CurveFamily family, const AnalysisInput& input, int tipSoilClass, double phi) {
   QwCurve curve;
-  const double d = WorkingDiameter(input);
+  const double d = input.outerDiameterInMovementUnits();
   for (int i = 0; i < kCurvePoints; ++i) {
     if (family == CurveFamily::kApi) {
       curve.w[i] = kApiTipMovementPerDiameter[i] * d;
@@ -160,14 +153,14 @@ void FillCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input) {
   }
 }
 
-bool BothSand(const SoilPoint& a, const SoilPoint& b) { return a.soilType == kSand && b.soilType == kSand; }
+bool BothSand(const SoilPoint& a, const SoilPoint& b) { return IsSand(a) && IsSand(b); }
 
 constexpr double kThinnestCurveLayer = sp(0.11f);
 
 }  // namespace
 
 void BuildLoadTransferCurves(const AnalysisInput& input, const SoilPointTable& soil, const CapacityHandOff& handOff,
-                             int tipSoilType, LoadTransferCurves& curves) {
+                             SoilType tipSoilType, LoadTransferCurves& curves) {
   const CurveFamily family = FamilyOf(input.loadTransferMethod);
   const bool english = input.english();
   const double scale = english ? 12.0 : 1.0;  // ft to inches
@@ -216,7 +209,7 @@ void BuildLoadTransferCurves(const AnalysisInput& input, const SoilPointTable& s
   }
 
   const double qp = handOff.rows > 0 ? handOff.tip[handOff.rows - 1] * (english ? 1000.0 : 1.0) : 0.0;
-  const int tipClass = tipSoilType == kClay ? 2 : 1;
+  const int tipClass = tipSoilType == SoilType::kClay ? 2 : 1;
   const double phi = curves.locations.empty() ? 0.0 : curves.locations.back().frictionAngle;
   curves.tip = TipQwCurve(qp, family, input, tipClass, phi);
 }

@@ -81,7 +81,7 @@ QwCurve TipQwCurve(double qp, CurveFamily family, const AnalysisInput& input, in
 /// top, middle and bottom) with their curves, and the tip curve from the hand-off's tip
 /// at the full penetration.
 void BuildLoadTransferCurves(const AnalysisInput& input, const SoilPointTable& soil,
-                             const CapacityHandOff& handOff, int tipSoilType, LoadTransferCurves& curves);
+                             const CapacityHandOff& handOff, SoilType tipSoilType, LoadTransferCurves& curves);
 
 /// A verification curve at a depth the engineer asked for.
 struct ExtraTzCurve {

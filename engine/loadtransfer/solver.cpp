@@ -73,8 +73,8 @@ StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
     }
     return table;
   }
-  const double od = english ? input.outerDiameter : input.outerDiameter / 1000.0;
-  const double id = english ? input.innerDiameter : input.innerDiameter / 1000.0;
+  const double od = input.outerDiameterInMovementUnits();
+  const double id = input.innerDiameterInMovementUnits();
   double area = kPi / 4.0 * (od * od - id * id);
   if (input.noncircularTipArea > sp(1.0e-5f)) area = input.noncircularTipArea * (english ? 144.0 : 1.0);
   if (input.constantSectionArea > sp(1.0e-5f)) area = input.constantSectionArea;
@@ -101,7 +101,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
   const bool english = input.english();
   const double scale = english ? 12.0 : 1.0;
   const double length = (input.stickupLength + input.embeddedLength()) * scale;
-  const double diameter = english ? input.outerDiameter : input.outerDiameter / 1000.0;
+  const double diameter = input.outerDiameterInMovementUnits();
   const double tolerance = sp(0.0001f);
   const StiffnessTable stiffness = BuildStiffnessTable(input);
   result.segmentCount = segmentCount;

@@ -9,9 +9,6 @@
 namespace korva {
 namespace {
 
-// Pile type codes that matter to Nordlund's displaced volume.
-constexpr int kHPile = 6;
-
 // kPa in one ksf: Tomlinson's curves and the strength that picks
 // a chart are in ksf.
 constexpr double kKpaPerKsf = sp(47.88f);
@@ -39,8 +36,10 @@ double PileDiameterAt(const AnalysisInput& input, double depth) {
 
 // Timber, Raymond and tapered monotube piles are the ones the taper angle applies to.
 bool IsTapered(const AnalysisInput& input) {
-  const int type = input.pileType;
-  return (type == 2 || type == 4 || type == 5 || type == 7) && input.taperAngle > 0.0;
+  const PileType type = input.pileType;
+  const bool taperable = type == PileType::kTimber || type == PileType::kRaymondStepTaper ||
+                         type == PileType::kRaymondUniformTaper || type == PileType::kTaperedMonotube;
+  return taperable && input.taperAngle > 0.0;
 }
 
 double UndrainedStrengthKsf(const AnalysisInput& input, double cu) {
@@ -125,11 +124,11 @@ double TomlinsonPenetrationRatio(const MethodInputs& in, int increment) {
 
 double NordlundDisplacedVolume(const AnalysisInput& input, double depth) {
   const double od = input.outerDiameterInLengthUnits();
-  const double id = input.english() ? input.innerDiameter / 12.0 : input.innerDiameter / 1000.0;
+  const double id = input.innerDiameterInLengthUnits();
   double volume = kMethodPi / 4.0 * (od * od - id * id);
   if (input.isClosedEnd == 1) volume = kMethodPi / 4.0 * od * od;
   // An H-pile or a noncircular section displaces its own tip area, not a circle's.
-  if (input.noncircularTipArea > kSmallestTipArea || input.pileType == kHPile) {
+  if (input.noncircularTipArea > kSmallestTipArea || input.pileType == PileType::kHPile) {
     volume = input.noncircularTipArea;
   }
   if (IsTapered(input)) {

@@ -14,6 +14,9 @@ struct MethodInfo {
   DesignMethod method;
   /// Code in the input file (`CapacityMethods` position from 1, `LoadTransferMethod`).
   int fileCode;
+  /// Capacity pass (1 or 2) that computes the method and writes its table; the first
+  /// pass writes the plot data header.
+  int capacityPass;
   /// Boxed title of the method's capacity table, and the blanks before it.
   std::string_view reportTitle;
   int titleIndent;
@@ -25,26 +28,26 @@ struct MethodInfo {
   std::string_view flagName;
 };
 
-/// Every method, in the order of the capacity tables, the plot data blocks and the result
-/// curves (user-specified first, then by file code).
+/// Every method, in the order the capacity passes compute them and of the capacity tables,
+/// the plot data blocks and the result curves (user-specified first, then by file code).
 inline constexpr std::array<MethodInfo, kMethodCount> kMethodTable = {{
-    {DesignMethod::kUserSpecified, 5, "* GENERAL METHOD *", 29, "User-specified",
+    {DesignMethod::kUserSpecified, 5, 1, "* GENERAL METHOD *", 29, "User-specified",
      "- Load-transfer Units specified by User", "USER-SPECIFIED FLAG"},
-    {DesignMethod::kFhwa, 1, "*  FED. HWY. METHOD  *", 28, "FHWA", "- FHWA (Federal Highway Administration)",
+    {DesignMethod::kFhwa, 1, 1, "*  FED. HWY. METHOD  *", 28, "FHWA", "- FHWA (Federal Highway Administration)",
      "FHWA FLAG"},
-    {DesignMethod::kUsace, 2, "* ARMY CORPS METHOD  *", 28, "USACE", "- USACE (U.S. Army Corps of Engineers)",
+    {DesignMethod::kUsace, 2, 1, "* ARMY CORPS METHOD  *", 28, "USACE", "- USACE (U.S. Army Corps of Engineers)",
      "USACE FLAG"},
-    {DesignMethod::kRevisedLambda, 3, "*  LAMBDA 2 METHOD   *", 28, "Revised Lambda", "- Revised Lambda",
+    {DesignMethod::kRevisedLambda, 3, 1, "*  LAMBDA 2 METHOD   *", 28, "Revised Lambda", "- Revised Lambda",
      "REVISED LAMBDA FLAG"},
-    {DesignMethod::kApi, 4, "*  API RP-2A (1994)  *", 28, "API RP 2A", "- API RP 2A (American Petroleum Institute)",
+    {DesignMethod::kApi, 4, 2, "*  API RP-2A (1994)  *", 28, "API RP 2A", "- API RP 2A (American Petroleum Institute)",
      "API RP 2A FLAG"},
-    {DesignMethod::kNgi, 6, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *", 10, "NGI",
+    {DesignMethod::kNgi, 6, 2, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *", 10, "NGI",
      "- NGI (Norwegian Geotechnical Institute)", "NGI FLAG"},
-    {DesignMethod::kIcpMtd, 7, "*  IMPERIAL COLLEGE (MTD) METHOD  *", 20, "ICP/MTD",
+    {DesignMethod::kIcpMtd, 7, 2, "*  IMPERIAL COLLEGE (MTD) METHOD  *", 20, "ICP/MTD",
      "- ICP/MTD (Imperial College of London)", "ICP/MTD FLAG"},
-    {DesignMethod::kFugro, 8, "*    FUGRO 2004 (FUGRO) METHOD    *", 20, "Fugro",
+    {DesignMethod::kFugro, 8, 2, "*    FUGRO 2004 (FUGRO) METHOD    *", 20, "Fugro",
      "- FUGRO (Offshore Driven Piles in Sand)", "FUGRO FLAG"},
-    {DesignMethod::kUwa, 9, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13, "UWA",
+    {DesignMethod::kUwa, 9, 2, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13, "UWA",
      "- UWA (University of Western Australia)", "UWA FLAG"},
 }};
 
@@ -67,6 +70,9 @@ constexpr const MethodInfo& InfoOfFileCode(int code) {
 
 // The table is complete: every file code once.
 static_assert([] {
+  for (const MethodInfo& info : kMethodTable) {
+    if (info.capacityPass != 1 && info.capacityPass != 2) return false;
+  }
   for (int code = 1; code <= kMethodCount; ++code) {
     int rows = 0;
     for (const MethodInfo& info : kMethodTable) rows += info.fileCode == code ? 1 : 0;

@@ -161,9 +161,10 @@ double ReadChartForAngle(std::size_t chart, double volume, double taper) {
 
 }  // namespace
 
-double NordlundTables::FrictionAngleRatio(int pileType, double volume) {
-  // The desktop program writes only types 1 to 7; anything else is read as a pipe.
-  const int row = (pileType >= 1 && pileType <= 7) ? pileType - 1 : 0;
+double NordlundTables::FrictionAngleRatio(PileType pileType, double volume) {
+  // The chart rows follow the type codes 1 to 7; anything else is read as a pipe.
+  const int code = static_cast<int>(pileType);
+  const int row = (code >= 1 && code <= 7) ? code - 1 : 0;
   return ReadCurve(kRatioVolume, kFrictionAngleRatio[row], volume);
 }
 

@@ -1,6 +1,8 @@
 // Nordlund's design charts for driven piles in sand, as lookups.
 #pragma once
 
+#include "engine/model/analysis_input.h"
+
 namespace korva {
 
 /// Nordlund's charts as used by the FHWA method. Displaced volumes are in ft³ per foot
@@ -10,11 +12,10 @@ namespace korva {
 /// single precision, as they were digitised.
 struct NordlundTables {
   /// Returns the ratio δ/φ of wall friction angle to soil friction angle for pile type
-  /// `pileType` (1 steel pipe or non-tapered monotube, 2 timber, 3 precast concrete,
-  /// 4 Raymond step-taper, 5 Raymond uniform taper, 6 H-pile, 7 tapered monotube) and
-  /// displaced volume `volume` (0.08 to 1.9 ft³/ft charted). A type outside 1 to 7 reads
-  /// the steel pipe curve.
-  static double FrictionAngleRatio(int pileType, double volume);
+  /// `pileType` (one chart curve per type, in the order of the type codes 1 to 7) and
+  /// displaced volume `volume` (0.08 to 1.9 ft³/ft charted). A value outside the named
+  /// types reads the steel pipe curve.
+  static double FrictionAngleRatio(PileType pileType, double volume);
 
   /// Returns the coefficient of lateral earth pressure K_δ for friction angle `phi`
   /// (charts at 25, 30, 35 and 40 degrees), displaced volume `volume` (curves at 0.1,

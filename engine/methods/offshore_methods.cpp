@@ -211,8 +211,9 @@ StressPair NgiSandFriction(const MethodInputs& in, const PileGeometry& pile, int
   const double depthRatio = pile.embedded > kDepthTolerance ? seg.topDepth / pile.embedded : 0.0;
   const double fTip = pile.closed() ? sp(1.6f) : 1.0;
   const double fLoad = pile.tension ? 1.0 : sp(1.3f);
-  const int pileType = in.input.pileType;
-  const double fMaterial = (pileType == 2 || pileType == 3) ? sp(1.2f) : 1.0;  // timber, concrete
+  const PileType pileType = in.input.pileType;
+  const bool timberOrConcrete = pileType == PileType::kTimber || pileType == PileType::kPrecastConcrete;
+  const double fMaterial = timberOrConcrete ? sp(1.2f) : 1.0;
   const double common = depthRatio * pile.pa * fTip * fLoad * fMaterial;
 
   const double fDrBottom = NgiDensityFactor(qc, sigma.bottom, pile.pa);
@@ -348,15 +349,15 @@ StressPair ClayEndBearing(DesignMethod method, const MethodInputs& in, const Inc
   const bool closed = CptEndSectionInnerDiameter(input) < kClosedForClayBearing;
   // A closed or plugged tip bears on the full base; the plugged condition of an open
   // pile takes half of that.
-  if (input.plugCondition == 1) return Both(drained ? sp(0.65f) * qc : sp(0.4f) * qc);
+  if (input.plugCondition == PlugCondition::kPlugged) return Both(drained ? sp(0.65f) * qc : sp(0.4f) * qc);
   if (closed) return Both(drained ? sp(1.3f) * qc : sp(0.8f) * qc);
-  if (input.plugCondition == 2) return Both(drained ? sp(1.6f) * qc : qc);
+  if (input.plugCondition == PlugCondition::kUnplugged) return Both(drained ? sp(1.6f) * qc : qc);
   return Both(nineCu);  // plug computed later from the tip check
 }
 
 StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const PileGeometry& pile, int k, double qc) {
   const StressPair& sigma = in.profile.effectiveStress[k];
-  const int plug = in.input.plugCondition;
+  const PlugCondition plug = in.input.plugCondition;
   switch (method) {
     case DesignMethod::kNgi: {
       // Relative density needs cone resistance and stress at both ends; without them the
@@ -376,7 +377,7 @@ StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const Pil
       const double scale = std::log10(d / 36.0);
       double q = 0.0;
       if (pile.ide >= kClosedForSandBearing) {
-        if (plug == 2) return Both(qc);
+        if (plug == PlugCondition::kUnplugged) return Both(qc);
         q = qc * (0.5 - 0.25 * scale);
         if (d > 900.0) q = std::max(q, sp(0.15f) * qc);
       } else {
@@ -391,7 +392,7 @@ StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const Pil
     }
     case DesignMethod::kUwa: {
       const double q = (sp(0.15f) + sp(0.45f) * UwaEffectiveAreaRatio(pile)) * qc;
-      const bool plugged = pile.ide < kClosedForSandBearing || plug == 1;
+      const bool plugged = pile.ide < kClosedForSandBearing || plug == PlugCondition::kPlugged;
       return Both(std::max(q, (plugged ? sp(0.3f) : sp(0.15f)) * qc));
     }
     case DesignMethod::kFhwa:

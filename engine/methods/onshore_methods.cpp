@@ -50,26 +50,31 @@ double UsaceAlpha(double cu, bool english) {
   return 0.5;
 }
 
-double UsaceDelta(double phi, int pileType) {
+double UsaceDelta(double phi, PileType pileType) {
   switch (pileType) {
-    case 2: return sp(0.9f) * phi;     // timber
-    case 3: return sp(0.95f) * phi;    // precast concrete
-    case 6: return 0.5 * (phi + sp(0.75f) * phi);  // H-pile: between soil and steel
-    default: return sp(0.75f) * phi;   // steel pipe, Raymond and monotube piles
+    case PileType::kTimber: return sp(0.9f) * phi;
+    case PileType::kPrecastConcrete: return sp(0.95f) * phi;
+    case PileType::kHPile: return 0.5 * (phi + sp(0.75f) * phi);  // between soil and steel
+    case PileType::kSteelPipe:
+    case PileType::kRaymondStepTaper:
+    case PileType::kRaymondUniformTaper:
+    case PileType::kTaperedMonotube:
+      break;
   }
+  return sp(0.75f) * phi;  // steel pipe, Raymond and monotube piles
 }
 
 void UsaceUnitTransfer(const MethodInputs& in, UnitTransferResult& result) {
   const AnalysisInput& input = in.input;
   const bool english = input.english();
-  const bool apiSelected = input.capacityMethods[3] == 1;
+  const bool apiSelected = input.capacityMethods[FileCode(DesignMethod::kApi) - 1] == 1;
   const double defaultK = input.tension() ? sp(0.6f) : sp(1.25f);
   const int n = in.profile.segmentCount();
   for (int j = 0; j < n; ++j) {
     const Increment& seg = in.profile.increments[j];
     const StressPair& sigma = in.profile.effectiveStress[j];
-    const bool frictional = seg.soilType < 1.5 || seg.soilType > 2.5;  // sand or silt
-    const bool cohesive = !IsSand(seg);                                 // clay or silt
+    const bool frictional = seg.soilType != SoilType::kClay;  // sand or silt
+    const bool cohesive = !IsSand(seg);                       // clay or silt
     StressPair f{};
     if (frictional) {
       const double k = (seg.ko == 0.0 || apiSelected) ? defaultK : seg.ko;

@@ -28,6 +28,6 @@ double UsaceAlpha(double cu, bool english);
 
 /// Returns the USACE wall friction angle δ (degrees) for friction angle `phi` and pile
 /// type `pileType`.
-double UsaceDelta(double phi, int pileType);
+double UsaceDelta(double phi, PileType pileType);
 
 }  // namespace korva

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kQuarterPi = sp(0.7853975f);
 constexpr int kMaxEnds = 2 * kMaxIncrements;
+// A quantity at the top (2k) and bottom (2k+1) of every increment.
+using EndValues = std::array<double, kMaxEnds>;
 
 // Value at depth `z` of a quantity given at the top (2k) and bottom (2k+1) of every
 // increment, linear within the increment.
@@ -81,26 +83,27 @@ bool UsesConeResistanceAtAnnulus(DesignMethod method) {
 double SelfWeight(const AnalysisInput& input, double z, double& waterTableDepth) {
   const bool english = input.english();
   double unitWeight = english ? sp(0.49f) : sp(76.97263336f);  // steel
-  if (input.pileType == 2) unitWeight = english ? sp(0.05f) : sp(7.854350567f);  // timber
-  if (input.pileType == 3) unitWeight = english ? sp(0.15f) : sp(23.56305122f);  // concrete
+  if (input.pileType == PileType::kTimber) unitWeight = english ? sp(0.05f) : sp(7.854350567f);
+  if (input.pileType == PileType::kPrecastConcrete) unitWeight = english ? sp(0.15f) : sp(23.56305122f);
   const double water = english ? sp(0.0624f) : sp(9.8f);
   const double buoyant = unitWeight - water;
 
-  const double toArea = english ? 144.0 : 1.0e6;
   const double od = input.outerDiameter;
   const double id = input.innerDiameter;
-  double area = kQuarterPi * (od * od - id * id) / toArea;
+  double area = input.diameterAreaInLengthUnits(kQuarterPi * (od * od - id * id));
   if (input.constantSectionArea > sp(1.0e-6f)) {
     area = english ? input.constantSectionArea / 144.0 : input.constantSectionArea;
   }
-  const double fullArea = kQuarterPi * od * od / toArea;
+  const double fullArea = input.diameterAreaInLengthUnits(kQuarterPi * od * od);
 
   if (waterTableDepth < 1.0) waterTableDepth = sp(0.1f);
   if (z <= waterTableDepth) return area * unitWeight * z;
 
   const bool closedTip = id < sp(1.0e-10f) || input.isClosedEnd == 1;
-  const bool displacesWater = (input.pileType == 1 && input.isClosedEnd == 1) || input.pileType == 4 ||
-                              input.pileType == 5 || input.pileType == 7;
+  const PileType type = input.pileType;
+  const bool displacesWater = (type == PileType::kSteelPipe && input.isClosedEnd == 1) ||
+                              type == PileType::kRaymondStepTaper || type == PileType::kRaymondUniformTaper ||
+                              type == PileType::kTaperedMonotube;
   if (closedTip && input.constantSectionArea > sp(1.0e-5f) && displacesWater) {
     // A closed, hollow pile displaces water over its whole outline.
     return area * unitWeight * z - fullArea * water * (z - waterTableDepth);
@@ -108,47 +111,66 @@ double SelfWeight(const AnalysisInput& input, double z, double& waterTableDepth)
   return area * unitWeight * waterTableDepth + area * buoyant * (z - waterTableDepth);
 }
 
-void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
-                          double& waterTableDepth, TipResistance& out) {
-  const AnalysisInput& input = in.input;
-  const SegmentProfile& profile = in.profile;
-  const bool english = input.english();
-  const int n = profile.segmentCount();
-  const double lengthScale = english ? 12.0 : 1000.0;
-  const double areaScale = english ? 144.0 : 1.0e6;
-  const double odLength = input.outerDiameter / lengthScale;
+namespace {
+
+// The pile values every phase of the tip resistance reads.
+struct TipSection {
+  double odLength = 0.0;        // outside diameter, ft or m
+  double ide = 0.0;             // inside diameter of the end section, in. or mm
+  double ideLength = 0.0;       // the same in ft or m
+  double endSectionLength = 0.0;
+  bool tipAreaGiven = false;    // a noncircular tip area replaces the circular sections
+};
+
+TipSection SectionOf(DesignMethod method, const AnalysisInput& input) {
+  TipSection s;
+  s.odLength = input.outerDiameterInLengthUnits();
   // A closed pile is closed in the CPT-based methods whatever end-section diameter the
   // pile data carry.
   const bool cptMethod = UsesConeResistanceAtAnnulus(method) && method != DesignMethod::kUserSpecified;
-  const double ide = cptMethod ? CptEndSectionInnerDiameter(input) : input.endSectionInnerDiameter;
-  const double ideLength = ide / lengthScale;
-  const double endSection = input.endSectionLength;
-  const bool tipAreaGiven = input.noncircularTipArea > sp(1.0e-4f);
+  s.ide = cptMethod ? CptEndSectionInnerDiameter(input) : input.endSectionInnerDiameter;
+  s.ideLength = input.diameterInLengthUnits(s.ide);
+  s.endSectionLength = input.endSectionLength;
+  s.tipAreaGiven = input.noncircularTipArea > sp(1.0e-4f);
+  return s;
+}
 
-  // 1. Bearing on the wall annulus at every increment end.
-  std::array<double, kMaxEnds> annulus{};
-  const double annulusArea = kQuarterPi * (input.outerDiameter * input.outerDiameter - ide * ide) / areaScale;
+// 1. Bearing on the wall annulus at every increment end.
+EndValues AnnulusBearing(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
+                         const TipSection& section) {
+  const AnalysisInput& input = in.input;
+  const int n = in.profile.segmentCount();
+  const double od = input.outerDiameter;
+  const double annulusArea = input.diameterAreaInLengthUnits(kQuarterPi * (od * od - section.ide * section.ide));
   // The CPT-based methods bear on the wall annulus of an open pile with the cone
   // resistance itself: the top of an increment takes its own qc, the bottom that of the
   // increment below (the one starting at the next node).
-  const bool coneAtAnnulus = UsesConeResistanceAtAnnulus(method) && ide > sp(1.0e-4f);
-  const double pa = BearingAtmosphericPressure(english);
+  const bool coneAtAnnulus = UsesConeResistanceAtAnnulus(method) && section.ide > sp(1.0e-4f);
+  const double pa = BearingAtmosphericPressure(input.english());
+  EndValues annulus{};
   for (int k = 0; k < n; ++k) {
     StressPair q = transfer.unitEndBearing[k];
     if (coneAtAnnulus) q = {ConeResistanceAtDepth(in, k, pa), ConeResistanceAtDepth(in, std::min(k + 1, n - 1), pa)};
-    const double area = tipAreaGiven ? input.noncircularTipArea : annulusArea;
+    const double area = section.tipAreaGiven ? input.noncircularTipArea : annulusArea;
     annulus[2 * k] = q.top * area;
     annulus[2 * k + 1] = q.bottom * area;
   }
+  return annulus;
+}
 
-  // 2. Friction of the soil plug on the inner wall, accumulated from the ground line.
-  std::array<double, kMaxEnds> plug{};
+// 2. Friction of the soil plug on the inner wall, accumulated from the ground line. An
+// unplugged pile cores freely: the soil inside carries no friction to the tip.
+EndValues PlugFriction(const MethodInputs& in, const UnitTransferResult& transfer, const TipSection& section) {
+  EndValues plug{};
+  if (in.input.plugCondition == PlugCondition::kUnplugged) return plug;
+  const SegmentProfile& profile = in.profile;
+  const int n = profile.segmentCount();
   double running = 0.0;
   for (int k = 0; k < n; ++k) {
     const Increment& seg = profile.increments[k];
     const StressPair& sigma = profile.effectiveStress[k];
     StressPair f{};
-    if (seg.soilType - 1.0 > kDepthTolerance) {
+    if (!IsSand(seg)) {
       const double inner = transfer.innerFilled
                                ? transfer.inner[k].top
                                : ApiAlpha(seg.undrainedShearStrength, sigma.bottom) * seg.remoldedShearStrength;
@@ -161,69 +183,120 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
            std::min(seg.ko * sigma.bottom * tanDelta, seg.maxUnitFriction)};
     }
     plug[2 * k] = running;
-    running += (seg.bottomDepth - seg.topDepth) * 0.5 * (f.top + f.bottom) * kMethodPi * ideLength;
+    running += (seg.bottomDepth - seg.topDepth) * 0.5 * (f.top + f.bottom) * kMethodPi * section.ideLength;
     plug[2 * k + 1] = running;
   }
+  return plug;
+}
 
-  // 3. Coring resistance: annulus bearing plus plug friction (none when unplugged).
-  if (input.plugCondition == 2) plug.fill(0.0);
-  std::array<double, kMaxEnds> coring{};
-  for (int e = 0; e < 2 * n; ++e) coring[e] = annulus[e] + plug[e];
+// 3. Coring resistance: annulus bearing plus plug friction at every increment end.
+EndValues CoringResistance(int segmentCount, const EndValues& annulus, const EndValues& plug) {
+  EndValues coring{};
+  for (int e = 0; e < 2 * segmentCount; ++e) coring[e] = annulus[e] + plug[e];
+  return coring;
+}
 
-  // 5. Plugged base: area of the (tapered) tip, bearing and limit at every end.
-  double tipDiameter = odLength;
-  if (input.taperAngle > 0.0) tipDiameter -= 2.0 * std::tan(sp(0.01745f) * input.taperAngle) * input.totalLength;
-  const double tipArea = tipAreaGiven ? input.noncircularTipArea : kQuarterPi * tipDiameter * tipDiameter;
-  std::array<double, kMaxEnds> plugged{};
+// 4. Plugged base: bearing of the (tapered) tip area at every increment end, and the
+// limiting force of each increment.
+struct PluggedBase {
+  EndValues bearing{};
   std::array<double, kMaxIncrements> limitForce{};
-  for (int k = 0; k < n; ++k) {
-    plugged[2 * k] = tipArea * transfer.unitEndBearing[k].top;
-    plugged[2 * k + 1] = tipArea * transfer.unitEndBearing[k].bottom;
-    if (method == DesignMethod::kIcpMtd) {
-      plugged[2 * k] = std::max(plugged[2 * k], annulus[2 * k]);
-      plugged[2 * k + 1] = std::max(plugged[2 * k + 1], annulus[2 * k + 1]);
-    }
-    limitForce[k] = tipArea * profile.increments[k].maxUnitBearing;
-  }
+};
 
+void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
+                        const TipSection& section, const EndValues& annulus, PluggedBase& base) {
+  const AnalysisInput& input = in.input;
+  const int n = in.profile.segmentCount();
+  double tipDiameter = section.odLength;
+  if (input.taperAngle > 0.0) tipDiameter -= 2.0 * std::tan(sp(0.01745f) * input.taperAngle) * input.totalLength;
+  const double tipArea = section.tipAreaGiven ? input.noncircularTipArea : kQuarterPi * tipDiameter * tipDiameter;
+  for (int k = 0; k < n; ++k) {
+    base.bearing[2 * k] = tipArea * transfer.unitEndBearing[k].top;
+    base.bearing[2 * k + 1] = tipArea * transfer.unitEndBearing[k].bottom;
+    // ICP/MTD lets a plugged base bear at least what the annulus bears.
+    if (method == DesignMethod::kIcpMtd) {
+      base.bearing[2 * k] = std::max(base.bearing[2 * k], annulus[2 * k]);
+      base.bearing[2 * k + 1] = std::max(base.bearing[2 * k + 1], annulus[2 * k + 1]);
+    }
+    base.limitForce[k] = tipArea * in.profile.increments[k].maxUnitBearing;
+  }
+}
+
+// 5. Coring resistance at node `j` (depth `z`): only the plug friction along the end
+// section counts, so the plug friction above it is taken off.
+double CoringAtNode(const SegmentProfile& profile, const EndValues& plug, const EndValues& coring,
+                    const TipSection& section, int j, double z) {
+  if (j == 0) return coring[0];
+  const double endSection = section.endSectionLength;
+  const double above = z - endSection > kDepthTolerance ? AtDepth(profile, plug, z - endSection) : 0.0;
+  return AtDepth(profile, coring, z) - above;
+}
+
+// 6. Plugged resistance at depth `z`, averaged over 1.5 diameters above and below the
+// tip and held to the averaged limit; the window is cut at the ground line but its
+// divisor stays three diameters.
+double PluggedAtNode(const SegmentProfile& profile, const PluggedBase& base, const TipSection& section, double z) {
+  const double window = 1.5 * section.odLength;
+  const double from = z - window < sp(1.0e-4f) ? 0.0 : z - window;
+  const auto [bearing, limit] = IntegrateWindow(profile, base.bearing, base.limitForce, from, z + window);
+  const double meanBearing = bearing / (3.0 * section.odLength);
+  const double meanLimit = limit / (3.0 * section.odLength);
+  return meanBearing - meanLimit > kDepthTolerance ? meanLimit : meanBearing;
+}
+
+// 7. Tip value and plug flag at a node: the plugged base unless the pile is open and
+// cores (unplugged, or computed with the coring resistance the lower).
+struct TipAtNode {
+  double tip = 0.0;
+  int plugFlag = 1;
+};
+
+TipAtNode ChooseTip(const AnalysisInput& input, const TipSection& section, double plugged, double coring) {
   const bool closedTip = input.innerDiameter < sp(1.0e-10f) || input.isClosedEnd == 1;
-  const double window = 1.5 * odLength;
+  TipAtNode result{plugged, 1};
+  if (closedTip) return result;
+  switch (input.plugCondition) {
+    case PlugCondition::kUnplugged:
+      result = {coring, 2};
+      break;
+    case PlugCondition::kComputed:
+      if (coring - plugged <= kDepthTolerance) {
+        // An end section without an inside diameter holds no plug: its coring value is
+        // the bearing of a closed section, so the plug is not marked as controlling.
+        const bool noPlugInside = section.ide < sp(1.0e-4f) && section.endSectionLength > sp(1.0e-4f);
+        result = {coring, noPlugInside ? 1 : 2};
+      }
+      break;
+    case PlugCondition::kPlugged:
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
+                          double& waterTableDepth, TipResistance& out) {
+  const AnalysisInput& input = in.input;
+  const SegmentProfile& profile = in.profile;
+  const TipSection section = SectionOf(method, input);
+
+  // Resistances at every increment end, phases 1 to 4.
+  const EndValues annulus = AnnulusBearing(method, in, transfer, section);
+  const EndValues plug = PlugFriction(in, transfer, section);
+  const EndValues coring = CoringResistance(profile.segmentCount(), annulus, plug);
+  PluggedBase base;
+  ComputePluggedBase(method, in, transfer, section, annulus, base);
+
+  // At every node, phases 5 to 7; in tension the tip value is the pile's self weight.
   for (int j = 0; j < in.nodes.nodeCount; ++j) {
     const double z = in.nodes.nodeDepth[j];
-
-    // 4. Coring resistance at the node: only the plug friction along the end section.
-    double coringAtNode = coring[0];
-    if (j > 0) {
-      const double above = z - endSection > kDepthTolerance ? AtDepth(profile, plug, z - endSection) : 0.0;
-      coringAtNode = AtDepth(profile, coring, z) - above;
-    }
-
-    // 5. Plugged resistance averaged over 1.5 diameters above and below the tip; the
-    // window is cut at the ground line but its divisor stays three diameters.
-    const double from = z - window < sp(1.0e-4f) ? 0.0 : z - window;
-    const auto [bearing, limit] = IntegrateWindow(profile, plugged, limitForce, from, z + window);
-    const double meanBearing = bearing / (3.0 * odLength);
-    const double meanLimit = limit / (3.0 * odLength);
-    const double pluggedAtNode = meanBearing - meanLimit > kDepthTolerance ? meanLimit : meanBearing;
-
-    // 6. Tip value and plug flag.
-    double tip = pluggedAtNode;
-    int flag = 1;
-    if (!closedTip) {
-      if (input.plugCondition == 2) {
-        tip = coringAtNode;
-        flag = 2;
-      } else if (input.plugCondition == 0 && coringAtNode - pluggedAtNode <= kDepthTolerance) {
-        tip = coringAtNode;
-        flag = (ide < sp(1.0e-4f) && endSection > sp(1.0e-4f)) ? 1 : 2;
-      }
-    }
-    if (input.tension()) {
-      tip = SelfWeight(input, z, waterTableDepth);
-      flag = 1;
-    }
-    out.tip[j] = tip;
-    out.plugFlag[j] = flag;
+    const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z);
+    const double pluggedAtNode = PluggedAtNode(profile, base, section, z);
+    TipAtNode tip = ChooseTip(input, section, pluggedAtNode, coringAtNode);
+    if (input.tension()) tip = {SelfWeight(input, z, waterTableDepth), 1};
+    out.tip[j] = tip.tip;
+    out.plugFlag[j] = tip.plugFlag;
   }
 }
 

@@ -76,9 +76,6 @@ struct UnitTransferResult {
 /// Returns the pile perimeter in feet or metres (pi times the outside diameter).
 double Perimeter(const AnalysisInput& input);
 
-/// True for a cohesionless (sand) increment.
-inline bool IsSand(const Increment& seg) { return seg.soilType - 1.0 <= kDepthTolerance; }
-
 /// Returns the outer unit friction at depth `depth` interpolated within the increment
 /// that contains it, or 0 above the bottom of the zero-friction length.
 double UnitFrictionAtDepth(const MethodInputs& in, const UnitTransferResult& result, double depth);

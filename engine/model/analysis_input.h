@@ -10,23 +10,39 @@ namespace korva {
 
 enum class UnitSystem { kEnglish = 1, kSi = 2 };
 
-/// Soil type codes of the input data file.
-inline constexpr int kSand = 1;
-inline constexpr int kClay = 2;
-inline constexpr int kSilt = 3;
+/// Soil type of a soil point or increment; the values are the codes of the input data
+/// file.
+enum class SoilType { kSand = 1, kClay = 2, kSilt = 3 };
+
+/// Pile type; the values are the codes of the input data file.
+enum class PileType {
+  kSteelPipe = 1,            // steel pipe pile or the non-tapered portion of a monotube pile
+  kTimber = 2,
+  kPrecastConcrete = 3,      // circular or tubular, or noncircular with a perimeter
+  kRaymondStepTaper = 4,
+  kRaymondUniformTaper = 5,
+  kHPile = 6,
+  kTaperedMonotube = 7,      // the tapered portion of a monotube pile
+};
+
+/// Soil plug of an open-ended pile; the values are the codes of the input data file.
+enum class PlugCondition {
+  kComputed = 0,   // the program compares the coring and the plugged tip resistance
+  kPlugged = 1,
+  kUnplugged = 2,
+};
 
 /// File codes of the design methods (`CapacityMethods` flag order and
 /// `LoadTransferMethod`): 1 FHWA, 2 USACE, 3 Revised Lambda, 4 API RP 2A,
 /// 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA.
 inline constexpr int kMethodCount = 9;
 
-/// One soil point: the values at the top or the bottom of a layer. Stresses and limits
-/// are in ksf (English, after the per-point conversion) or kPa; unit weights in pcf or
-/// kN/m3; the two user-specified unit values stay as read (psf or kPa).
-struct SoilPoint {
-  double topDepth = 0.0;
-  double spare = 0.0;
-  double soilType = 0.0;
+/// Soil values that a soil point carries and an increment takes over from its two soil
+/// points: stresses and limits in ksf (English, after the per-point conversion) or kPa,
+/// unit weights in pcf or kN/m3; the two user-specified unit values as read on a soil
+/// point (psf or kPa) and in ksf or kPa on an increment.
+struct SoilProperties {
+  SoilType soilType = SoilType::kSand;
   double ko = 0.0;
   double unitWeight = 0.0;
   double frictionAngle = 0.0;
@@ -43,6 +59,14 @@ struct SoilPoint {
   double frictionReductionFactor = 0.0;
   double bearingReductionFactor = 0.0;
   double adhesionMethod = 0.0;
+};
+
+/// True for a cohesionless (sand) soil; clay and silt carry an undrained strength.
+inline bool IsSand(const SoilProperties& soil) { return soil.soilType == SoilType::kSand; }
+
+/// One soil point: the values at the top or the bottom of a layer, at `topDepth`.
+struct SoilPoint : SoilProperties {
+  double topDepth = 0.0;
   bool frictionUnlimited = false;
   bool bearingUnlimited = false;
 };
@@ -93,7 +117,7 @@ struct AnalysisInput {
 
   double zeroFrictionLength = 0.0;
   double incrementLength = 0.0;
-  int pileType = 1;
+  PileType pileType = PileType::kSteelPipe;
   double taperAngle = 0.0;
   int loadTransferMethod = 4;
   int tzFactorMode = 0;
@@ -112,7 +136,7 @@ struct AnalysisInput {
   double tensionReductionFactor = 1.0;
 
   int clayCondition = 0;
-  int plugCondition = 0;
+  PlugCondition plugCondition = PlugCondition::kComputed;
 
   int sectionRowCount = 0;
   int areaMode = 0;
@@ -123,10 +147,23 @@ struct AnalysisInput {
 
   bool english() const { return unitSystem == 1; }
   bool tension() const { return loadingType == 1; }
-  /// Outside diameter in length units (feet or metres).
-  double outerDiameterInLengthUnits() const {
-    return english() ? outerDiameter / 12.0 : outerDiameter / 1000.0;
+  /// Converts a diameter as entered (inches or millimetres) into the length unit of the
+  /// depths (feet or metres).
+  double diameterInLengthUnits(double diameter) const {
+    return english() ? diameter / 12.0 : diameter / 1000.0;
   }
+  /// Converts an area in square diameter units (square inches or square millimetres) into
+  /// square feet or square metres.
+  double diameterAreaInLengthUnits(double area) const { return english() ? area / 144.0 : area / 1.0e6; }
+  /// Outside diameter in feet or metres.
+  double outerDiameterInLengthUnits() const { return diameterInLengthUnits(outerDiameter); }
+  /// Inside diameter in feet or metres.
+  double innerDiameterInLengthUnits() const { return diameterInLengthUnits(innerDiameter); }
+  /// Outside diameter in the unit of pile movements and of the load-settlement
+  /// computation: inches (English) or metres.
+  double outerDiameterInMovementUnits() const { return english() ? outerDiameter : outerDiameter / 1000.0; }
+  /// Inside diameter in inches (English) or metres, as outerDiameterInMovementUnits.
+  double innerDiameterInMovementUnits() const { return english() ? innerDiameter : innerDiameter / 1000.0; }
   /// Pile length below the ground line.
   double embeddedLength() const { return totalLength - stickupLength; }
   int selectedMethodCount() const {

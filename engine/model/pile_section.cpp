@@ -24,7 +24,7 @@ void ApplyEndSectionDefault(AnalysisInput& input) {
 
 void ConvertSoilPoint(SoilPoint& point, bool english, double& waterTableDepth) {
   // A sand record carries its SPT blow count where clay carries the remolded strength.
-  if (point.soilType == kSand) {
+  if (IsSand(point)) {
     point.blowCountOrYsr = point.remoldedShearStrength;
     point.remoldedShearStrength = 0.0;
   }
@@ -51,11 +51,12 @@ void ConvertSoilPoint(SoilPoint& point, bool english, double& waterTableDepth) {
 }
 
 double ComputedSectionArea(const AnalysisInput& input) {
-  const bool enteredTipArea = input.pileType == 6 || (input.pileType == 3 && input.noncircular);
+  const bool enteredTipArea =
+      input.pileType == PileType::kHPile || (input.pileType == PileType::kPrecastConcrete && input.noncircular);
   if (enteredTipArea) return input.noncircularTipAreaEntered;
   const double od = input.outerDiameter;
   const double id = input.innerDiameter;
-  const bool annulus = input.pileType == 1 || input.pileType == 3;
+  const bool annulus = input.pileType == PileType::kSteelPipe || input.pileType == PileType::kPrecastConcrete;
   double area = annulus ? kPi / 4.0 * (od * od - id * id) : kPi / 4.0 * od * od;
   if (!input.english()) area /= 1.0e6;  // mm2 to m2
   return area;

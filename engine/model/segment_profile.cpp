@@ -65,26 +65,26 @@ void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& inpu
     const SoilPoint& a = soil[k];
     const SoilPoint& b = soil[k + 1];
     const double mid = seg.topDepth + inc / 2.0;
-    auto at = [&](double SoilPoint::*field) {
+    auto at = [&](double SoilProperties::*field) {
       return Interpolate(a.*field, b.*field, a.topDepth, b.topDepth, mid);
     };
     seg.soilType = a.soilType;
-    seg.ko = at(&SoilPoint::ko);
-    seg.unitWeight = at(&SoilPoint::unitWeight);
-    seg.frictionAngle = at(&SoilPoint::frictionAngle);
-    seg.nq = at(&SoilPoint::nq);
-    seg.maxUnitFriction = at(&SoilPoint::maxUnitFriction);
-    seg.maxUnitBearing = at(&SoilPoint::maxUnitBearing);
-    seg.undrainedShearStrength = at(&SoilPoint::undrainedShearStrength);
-    seg.remoldedShearStrength = at(&SoilPoint::remoldedShearStrength);
-    seg.blowCountOrYsr = at(&SoilPoint::blowCountOrYsr);
-    seg.plasticityIndex = at(&SoilPoint::plasticityIndex);
-    seg.coneResistance = at(&SoilPoint::coneResistance);
-    seg.userUnitSkinFriction = at(&SoilPoint::userUnitSkinFriction);
-    seg.userUnitEndBearing = at(&SoilPoint::userUnitEndBearing);
-    seg.frictionReductionFactor = at(&SoilPoint::frictionReductionFactor);
-    seg.bearingReductionFactor = at(&SoilPoint::bearingReductionFactor);
-    seg.adhesionMethod = at(&SoilPoint::adhesionMethod);
+    seg.ko = at(&SoilProperties::ko);
+    seg.unitWeight = at(&SoilProperties::unitWeight);
+    seg.frictionAngle = at(&SoilProperties::frictionAngle);
+    seg.nq = at(&SoilProperties::nq);
+    seg.maxUnitFriction = at(&SoilProperties::maxUnitFriction);
+    seg.maxUnitBearing = at(&SoilProperties::maxUnitBearing);
+    seg.undrainedShearStrength = at(&SoilProperties::undrainedShearStrength);
+    seg.remoldedShearStrength = at(&SoilProperties::remoldedShearStrength);
+    seg.blowCountOrYsr = at(&SoilProperties::blowCountOrYsr);
+    seg.plasticityIndex = at(&SoilProperties::plasticityIndex);
+    seg.coneResistance = at(&SoilProperties::coneResistance);
+    seg.userUnitSkinFriction = at(&SoilProperties::userUnitSkinFriction);
+    seg.userUnitEndBearing = at(&SoilProperties::userUnitEndBearing);
+    seg.frictionReductionFactor = at(&SoilProperties::frictionReductionFactor);
+    seg.bearingReductionFactor = at(&SoilProperties::bearingReductionFactor);
+    seg.adhesionMethod = at(&SoilProperties::adhesionMethod);
     if (input.english()) {
       seg.userUnitSkinFriction = seg.userUnitSkinFriction * input.tensionReductionFactor / 1000.0;
       seg.userUnitEndBearing = seg.userUnitEndBearing * input.tensionReductionFactor / 1000.0;
@@ -125,7 +125,7 @@ void BuildPileNodes(const SegmentProfile& profile, double incrementLength, int n
         ++above;
       }
     }
-    nodes.nodeSoilType[n] = segments > 0 ? static_cast<int>(profile.increments[above].soilType) : 0;
+    nodes.nodeSoilType[n] = segments > 0 ? profile.increments[above].soilType : SoilType::kSand;
   }
 }
 
@@ -181,7 +181,7 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
   profile.limitedEffectiveStress[0].top = 0.0;
   for (int j = 1; j < n; ++j) {
     const Increment& seg = profile.increments[j];
-    if (seg.soilType < 1.5) {
+    if (IsSand(seg)) {
       const double phi = seg.frictionAngle;
       state.criticalDepth = phi < 33.0 ? 10.0 * diameter : (phi < 36.0 ? 15.0 * diameter : 20.0 * diameter);
     }

@@ -10,26 +10,9 @@ namespace korva {
 
 /// Soil values of one depth increment, interpolated at its mid-depth from the two soil
 /// points that bracket it (the soil type is that of the upper point).
-struct Increment {
+struct Increment : SoilProperties {
   double topDepth = 0.0;
   double bottomDepth = 0.0;
-  double soilType = 0.0;
-  double ko = 0.0;
-  double unitWeight = 0.0;
-  double frictionAngle = 0.0;
-  double nq = 0.0;
-  double maxUnitFriction = 0.0;
-  double maxUnitBearing = 0.0;
-  double undrainedShearStrength = 0.0;
-  double remoldedShearStrength = 0.0;
-  double blowCountOrYsr = 0.0;
-  double plasticityIndex = 0.0;
-  double coneResistance = 0.0;
-  double userUnitSkinFriction = 0.0;
-  double userUnitEndBearing = 0.0;
-  double frictionReductionFactor = 0.0;
-  double bearingReductionFactor = 0.0;
-  double adhesionMethod = 0.0;
 };
 
 /// Vertical stress at the top and at the bottom of one increment (ksf or kPa).
@@ -58,7 +41,7 @@ int IncrementContaining(const SegmentProfile& profile, double z);
 struct PileNodes {
   int nodeCount = 0;
   std::array<double, kMaxPileNodes> nodeDepth{};
-  std::array<int, kMaxPileNodes> nodeSoilType{};
+  std::array<SoilType, kMaxPileNodes> nodeSoilType{};
 };
 
 /// A critical depth below any soil profile: the stresses are never limited.

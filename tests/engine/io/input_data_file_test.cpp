@@ -68,7 +68,7 @@ TEST(InputDataFile, ReadsEveryRecord) {
   EXPECT_EQ(r.input.extraTzDepths[1], 40.0);
   EXPECT_EQ(r.input.loadingType, 1);
   EXPECT_DOUBLE_EQ(r.input.tensionReductionFactor, 0.8);
-  EXPECT_EQ(r.input.plugCondition, 2);
+  EXPECT_EQ(r.input.plugCondition, PlugCondition::kUnplugged);
   ASSERT_EQ(r.input.sectionAreaRows.size(), 3u);
   EXPECT_EQ(r.input.sectionAreaRows[2].distance, 52.0);
   EXPECT_EQ(r.input.criticalDepthMode, 2);

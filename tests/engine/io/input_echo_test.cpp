@@ -32,7 +32,7 @@ AnalysisInput EnglishPipePile() {
   input.totalLength = 52.0;
   input.stickupLength = 2.0;
   input.incrementLength = 1.0;
-  input.pileType = 1;
+  input.pileType = PileType::kSteelPipe;
   input.loadTransferMethod = 5;
   input.capacityMethods = {0, 1, 0, 1, 1, 0, 0, 0, 0};
   input.criticalDepthMode = 2;
@@ -61,6 +61,14 @@ AnalysisInput AsRead(AnalysisInput input) {
   return input;
 }
 
+// A soil point at `topDepth` with the values `soil`.
+SoilPoint At(double topDepth, const SoilProperties& soil) {
+  SoilPoint point;
+  static_cast<SoilProperties&>(point) = soil;
+  point.topDepth = topDepth;
+  return point;
+}
+
 // Soil points as the file gives them (psf or kPa, a sand blow count in the remolded
 // strength position), converted as the reader does.
 SoilPointTable Converted(std::initializer_list<SoilPoint> points, bool english) {
@@ -78,50 +86,50 @@ SoilPointTable Converted(std::initializer_list<SoilPoint> points, bool english) 
 SoilPointTable ClayOverSand() {
   return Converted(
       {
-          {.topDepth = 0,
-           .soilType = 2,
-           .unitWeight = 110,
-           .maxUnitFriction = 2000,
-           .undrainedShearStrength = 1000,
-           .remoldedShearStrength = 500,
-           .blowCountOrYsr = 2.5,
-           .plasticityIndex = 30,
-           .coneResistance = 15000,
-           .userUnitSkinFriction = 1200,
-           .userUnitEndBearing = 45000,
-           .frictionReductionFactor = 1.0,
-           .bearingReductionFactor = 0.9},
-          {.topDepth = 20,
-           .soilType = 2,
-           .unitWeight = 115,
-           .maxUnitFriction = 2000,
-           .undrainedShearStrength = 1500,
-           .remoldedShearStrength = 750,
-           .blowCountOrYsr = 1.8,
-           .plasticityIndex = 25,
-           .coneResistance = 20000,
-           .userUnitSkinFriction = 1500,
-           .userUnitEndBearing = 45000,
-           .frictionReductionFactor = 1.0,
-           .bearingReductionFactor = 0.9},
-          {.topDepth = 20,
-           .soilType = 1,
-           .ko = 0.8,
-           .unitWeight = 62.6,
-           .frictionAngle = 32,
-           .nq = 20,
-           .remoldedShearStrength = 15,
-           .frictionReductionFactor = 0.75,
-           .bearingReductionFactor = 0.65},
-          {.topDepth = 60,
-           .soilType = 1,
-           .ko = 0.8,
-           .unitWeight = 62.6,
-           .frictionAngle = 34,
-           .nq = 40,
-           .remoldedShearStrength = 30,
-           .frictionReductionFactor = 0.75,
-           .bearingReductionFactor = 0.65},
+          At(0,
+           {.soilType = SoilType::kClay,
+            .unitWeight = 110,
+            .maxUnitFriction = 2000,
+            .undrainedShearStrength = 1000,
+            .remoldedShearStrength = 500,
+            .blowCountOrYsr = 2.5,
+            .plasticityIndex = 30,
+            .coneResistance = 15000,
+            .userUnitSkinFriction = 1200,
+            .userUnitEndBearing = 45000,
+            .frictionReductionFactor = 1.0,
+            .bearingReductionFactor = 0.9}),
+          At(20,
+           {.soilType = SoilType::kClay,
+            .unitWeight = 115,
+            .maxUnitFriction = 2000,
+            .undrainedShearStrength = 1500,
+            .remoldedShearStrength = 750,
+            .blowCountOrYsr = 1.8,
+            .plasticityIndex = 25,
+            .coneResistance = 20000,
+            .userUnitSkinFriction = 1500,
+            .userUnitEndBearing = 45000,
+            .frictionReductionFactor = 1.0,
+            .bearingReductionFactor = 0.9}),
+          At(20,
+           {.soilType = SoilType::kSand,
+            .ko = 0.8,
+            .unitWeight = 62.6,
+            .frictionAngle = 32,
+            .nq = 20,
+            .remoldedShearStrength = 15,
+            .frictionReductionFactor = 0.75,
+            .bearingReductionFactor = 0.65}),
+          At(60,
+           {.soilType = SoilType::kSand,
+            .ko = 0.8,
+            .unitWeight = 62.6,
+            .frictionAngle = 34,
+            .nq = 40,
+            .remoldedShearStrength = 30,
+            .frictionReductionFactor = 0.75,
+            .bearingReductionFactor = 0.65}),
       },
       /*english=*/true);
 }
@@ -300,30 +308,30 @@ TEST(InputEcho, EnglishPipePileWholeEcho) {
 TEST(InputEcho, SiRunLabelsAndUnscaledValues) {
   const SoilPointTable soil = Converted(
       {
-          {.topDepth = 0,
-           .soilType = 3,
-           .ko = 0.5,
-           .unitWeight = 9.5,
-           .frictionAngle = 28,
-           .maxUnitFriction = 80,
-           .maxUnitBearing = 3000,
-           .undrainedShearStrength = 40,
-           .remoldedShearStrength = 12,
-           .userUnitSkinFriction = 35,
-           .userUnitEndBearing = 2500,
-           .frictionReductionFactor = 1,
-           .bearingReductionFactor = 1},
+          At(0,
+           {.soilType = SoilType::kSilt,
+            .ko = 0.5,
+            .unitWeight = 9.5,
+            .frictionAngle = 28,
+            .maxUnitFriction = 80,
+            .maxUnitBearing = 3000,
+            .undrainedShearStrength = 40,
+            .remoldedShearStrength = 12,
+            .userUnitSkinFriction = 35,
+            .userUnitEndBearing = 2500,
+            .frictionReductionFactor = 1,
+            .bearingReductionFactor = 1}),
           // An unknown type code keeps the name of the point above.
-          {.topDepth = 12.5,
-           .soilType = 7,
-           .ko = 0.5,
-           .unitWeight = 9.5,
-           .frictionAngle = 28,
-           .maxUnitFriction = 80,
-           .maxUnitBearing = 3000,
-           .coneResistance = 1500,
-           .frictionReductionFactor = 1,
-           .bearingReductionFactor = 1},
+          At(12.5,
+           {.soilType = static_cast<SoilType>(7),
+            .ko = 0.5,
+            .unitWeight = 9.5,
+            .frictionAngle = 28,
+            .maxUnitFriction = 80,
+            .maxUnitBearing = 3000,
+            .coneResistance = 1500,
+            .frictionReductionFactor = 1,
+            .bearingReductionFactor = 1}),
       },
       /*english=*/false);
   const Lines lines = Echo(AsRead(SiPipePile()), soil);
@@ -491,7 +499,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
   } const kCases[] = {
       {"square concrete pile: noncircular block with the tip area as entered",
        [](AnalysisInput& in) {
-         in.pileType = 3;
+         in.pileType = PileType::kPrecastConcrete;
          in.noncircularPerimeter = 72.0;
          in.noncircularTipArea = 324.0;
          in.outerDiameter = 0.0;
@@ -525,7 +533,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
        }},
       {"H-pile with a constant area",
        [](AnalysisInput& in) {
-         in.pileType = 6;
+         in.pileType = PileType::kHPile;
          in.noncircularPerimeter = 56.8;
          in.noncircularTipArea = 15.5;
          in.areaMode = 1;
@@ -559,7 +567,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
        }},
       {"closed-ended concrete tube: inside diameter but no end section or plug",
        [](AnalysisInput& in) {
-         in.pileType = 3;
+         in.pileType = PileType::kPrecastConcrete;
          in.isClosedEnd = 1;
          in.outerDiameter = 36.0;
          in.innerDiameter = 26.0;
@@ -592,12 +600,12 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
        }},
       {"open-ended concrete tube with an end section as long as the embedded length",
        [](AnalysisInput& in) {
-         in.pileType = 3;
+         in.pileType = PileType::kPrecastConcrete;
          in.outerDiameter = 36.0;
          in.innerDiameter = 26.0;
          in.endSectionLength = 50.0;
          in.endSectionInnerDiameter = 24.0;
-         in.plugCondition = 2;
+         in.plugCondition = PlugCondition::kUnplugged;
        },
        {
            "          PILE TYPE : ",
@@ -634,7 +642,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
          in.isClosedEnd = 1;
          in.endSectionLength = 10.0;
          in.endSectionInnerDiameter = 22.0;
-         in.plugCondition = 1;
+         in.plugCondition = PlugCondition::kPlugged;
          in.areaMode = 2;
          in.sectionAreaRows.push({0.0, 36.91});
          in.sectionAreaRows.push({42.0, 36.91});
@@ -680,7 +688,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
        }},
       {"timber pile with API shows its taper angle and the full circle",
        [](AnalysisInput& in) {
-         in.pileType = 2;
+         in.pileType = PileType::kTimber;
          in.outerDiameter = 12.0;
          in.innerDiameter = 0.0;
          in.taperAngle = 0.6;
@@ -713,7 +721,7 @@ TEST(InputEcho, PileTypeStiffnessAndPropertyBlocks) {
        }},
       {"tapered monotube without API: the angle is not shown",
        [](AnalysisInput& in) {
-         in.pileType = 7;
+         in.pileType = PileType::kTaperedMonotube;
          in.capacityMethods = {1, 0, 0, 0, 0, 0, 0, 0, 0};
          in.taperAngle = 0.6;
          in.outerDiameter = 18.0;

@@ -44,7 +44,12 @@ TEST(SampleCptAtIncrements, AgreesWithASearchAtEveryIncrement) {
       Sounding({{2.5, 700.0}}),
   };
   SegmentProfile profile;
-  for (int k = 0; k < 40; ++k) profile.increments.push({.topDepth = k * 0.25, .bottomDepth = (k + 1) * 0.25});
+  for (int k = 0; k < 40; ++k) {
+    Increment seg;
+    seg.topDepth = k * 0.25;
+    seg.bottomDepth = (k + 1) * 0.25;
+    profile.increments.push(seg);
+  }
   for (const CptProfile& cpt : soundings) {
     double atTop[kMaxIncrements] = {};
     SampleCptAtIncrements(cpt, profile, atTop);

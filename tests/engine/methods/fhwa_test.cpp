@@ -22,7 +22,7 @@ static_assert(TomlinsonGraphs::Alpha(TomlinsonGraph::kA, 1.0, 5.0) == 1.0);
 // `stressPerLength` (ksf/ft or kPa/m) from the ground line, no limits.
 
 struct SoilRun {
-  int soilType = kSand;
+  SoilType soilType = SoilType::kSand;
   int increments = 1;
   double cu = 0.0;
   double adhesionMethod = 0.0;
@@ -32,7 +32,7 @@ struct SoilRun {
 
 struct PileSetup {
   int unitSystem = 1;
-  int pileType = 1;
+  PileType pileType = PileType::kSteelPipe;
   int closedEnd = 1;
   double outerDiameter = 36.0;  // in or mm
   double embeddedLength = 20.0;
@@ -159,12 +159,12 @@ TEST(NordlundTables, LookupsInterpolateAndClamp) {
     double actual;
     double expected;
   } const kCases[] = {
-      {"δ/φ pipe at a point", T::FrictionAngleRatio(1, 0.4), 0.41},
-      {"δ/φ pipe between points", T::FrictionAngleRatio(1, 0.46), 0.5 * (0.41 + 0.476)},
-      {"δ/φ H-pile below the chart", T::FrictionAngleRatio(6, 0.01), 0.727},
-      {"δ/φ uniform taper above the chart", T::FrictionAngleRatio(5, 3.0), 1.27},
-      {"δ/φ tapered monotube", T::FrictionAngleRatio(7, 1.0), 0.916},
-      {"δ/φ unknown pile type reads the pipe", T::FrictionAngleRatio(9, 1.0), 0.652},
+      {"δ/φ pipe at a point", T::FrictionAngleRatio(PileType::kSteelPipe, 0.4), 0.41},
+      {"δ/φ pipe between points", T::FrictionAngleRatio(PileType::kSteelPipe, 0.46), 0.5 * (0.41 + 0.476)},
+      {"δ/φ H-pile below the chart", T::FrictionAngleRatio(PileType::kHPile, 0.01), 0.727},
+      {"δ/φ uniform taper above the chart", T::FrictionAngleRatio(PileType::kRaymondUniformTaper, 3.0), 1.27},
+      {"δ/φ tapered monotube", T::FrictionAngleRatio(PileType::kTaperedMonotube, 1.0), 0.916},
+      {"δ/φ unknown pile type reads the pipe", T::FrictionAngleRatio(static_cast<PileType>(9), 1.0), 0.652},
 
       {"K_δ on a chart point", T::EarthPressureCoefficient(30, 1.0, 0.0), 1.15},
       {"K_δ linear in V", T::EarthPressureCoefficient(30, 0.55, 0.0), 1.0},
@@ -219,13 +219,13 @@ TEST(NordlundDisplacedVolume, BySectionAndUnits) {
       {"open pipe displaces its steel", {.closedEnd = 0, .outerDiameter = 24.0}, 0.0, 0.0,
        pi4 * (2.0 * 2.0 - 1.75 * 1.75)},
       {"closed pipe displaces its full circle", {.outerDiameter = 24.0}, 0.0, 0.0, pi4 * 4.0},
-      {"H-pile displaces its tip area", {.pileType = 6, .closedEnd = 0}, 0.1, 0.0, 0.1},
-      {"H-pile never falls back to a circle", {.pileType = 6, .closedEnd = 0}, 0.0, 0.0, 0.0},
-      {"noncircular concrete displaces its tip area", {.pileType = 3}, 1.0, 0.0, 1.0},
+      {"H-pile displaces its tip area", {.pileType = PileType::kHPile, .closedEnd = 0}, 0.1, 0.0, 0.1},
+      {"H-pile never falls back to a circle", {.pileType = PileType::kHPile, .closedEnd = 0}, 0.0, 0.0, 0.0},
+      {"noncircular concrete displaces its tip area", {.pileType = PileType::kPrecastConcrete}, 1.0, 0.0, 1.0},
       {"SI volume is read in ft³/ft", {.unitSystem = 2, .outerDiameter = 610.0}, 0.0, 0.0,
        pi4 * 0.61 * 0.61 / 0.0929},
       {"tapered pile at its diameter at depth",
-       {.pileType = 7, .outerDiameter = 18.0, .taperAngle = 1.0, .stickup = 1.0}, 0.0, 9.0,
+       {.pileType = PileType::kTaperedMonotube, .outerDiameter = 18.0, .taperAngle = 1.0, .stickup = 1.0}, 0.0, 9.0,
        pi4 * std::pow(1.5 - std::tan(1.0 / 57.2958) * 2.0 * 10.0, 2)},
   };
   for (const Case& c : kCases) {
@@ -251,7 +251,7 @@ TEST(FhwaUnitTransfer, SandFrictionMatchesHandCalculation) {
   //   sin δ = 0.3027248
   //   f_top = 1.0784658·0.8117957·0.3027248·0.6            = 0.1590202 ksf
   //   f_bot = the same with 0.66                            = 0.1749223 ksf
-  auto m = MakeModel({{.soilType = kSand, .increments = 30, .frictionAngle = 30.0}},
+  auto m = MakeModel({{.soilType = SoilType::kSand, .increments = 30, .frictionAngle = 30.0}},
                      {.outerDiameter = 12.0});
   FhwaUnitTransfer(m->In(), m->result);
   EXPECT_NEAR(m->result.outer[10].top, 0.1590202, 1e-6);
@@ -277,8 +277,8 @@ TEST(FhwaUnitTransfer, TaperedSandFrictionMatchesHandCalculation) {
   //   sin(δ + ω)/cos ω = sin 37.900017°/cos 0.5°               = 0.6143086
   //   f_top = 5.6526105·1.0188573·0.6143086·0.6                = 2.1227570 ksf
   //   f_bot = the same with 0.66                                = 2.3350327 ksf
-  auto m = MakeModel({{.soilType = kSand, .increments = 30, .frictionAngle = 35.0}},
-                     {.pileType = 5, .outerDiameter = 16.0, .taperAngle = 0.5});
+  auto m = MakeModel({{.soilType = SoilType::kSand, .increments = 30, .frictionAngle = 35.0}},
+                     {.pileType = PileType::kRaymondUniformTaper, .outerDiameter = 16.0, .taperAngle = 0.5});
   FhwaUnitTransfer(m->In(), m->result);
   EXPECT_NEAR(m->result.outer[10].top, 2.1227570, 2e-6);
   EXPECT_NEAR(m->result.outer[10].bottom, 2.3350327, 2e-6);
@@ -291,8 +291,8 @@ TEST(FhwaUnitTransfer, ClayBelowSandAtRatioFifteenIsHalfwayBetweenA1AndA2) {
   // Sand to 5 ft, clay below; OD 12 in and a 20 ft pile: 15 ft of the pile lie in the
   // clay, so R = 15 ft / 1 ft = 15 on chart A, halfway between A1 (0.875) and A2 (1.0)
   // at cu = 2.5 ksf: α = 0.9375.
-  auto m = MakeModel({{.soilType = kSand, .increments = 5},
-                      {.soilType = kClay, .increments = 25, .cu = 2.5, .cr = 1.0}},
+  auto m = MakeModel({{.soilType = SoilType::kSand, .increments = 5},
+                      {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .cr = 1.0}},
                      {.outerDiameter = 12.0});
   FhwaUnitTransfer(m->In(), m->result);
   EXPECT_NEAR(TomlinsonPenetrationRatio(m->In(), 5), 15.0, 1e-12);
@@ -318,58 +318,58 @@ TEST(FhwaUnitTransfer, ChoosesTheTomlinsonChart) {
   const double kSoftSi = 0.79 * 47.88;
   const double kStiffSi = 0.81 * 47.88;
   const Case kCases[] = {
-      {"clay from the ground line: C", {{.soilType = kClay, .increments = 30, .cu = 2.5}}, 5,
+      {"clay from the ground line: C", {{.soilType = SoilType::kClay, .increments = 30, .cu = 2.5}}, 5,
        TomlinsonGraph::kC},
       {"soft clay from the ground line is still C",
-       {{.soilType = kClay, .increments = 30, .cu = 0.5}}, 5, TomlinsonGraph::kC},
+       {{.soilType = SoilType::kClay, .increments = 30, .cu = 0.5}}, 5, TomlinsonGraph::kC},
       {"clay below sand: A",
-       {{.soilType = kSand, .increments = 5}, {.soilType = kClay, .increments = 25, .cu = 2.5}},
+       {{.soilType = SoilType::kSand, .increments = 5}, {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5}},
        5, TomlinsonGraph::kA},
       {"the choice holds down the clay",
-       {{.soilType = kSand, .increments = 5}, {.soilType = kClay, .increments = 25, .cu = 2.5}},
+       {{.soilType = SoilType::kSand, .increments = 5}, {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5}},
        15, TomlinsonGraph::kA},
       {"silt below sand: A",
-       {{.soilType = kSand, .increments = 5}, {.soilType = kSilt, .increments = 25, .cu = 2.5}},
+       {{.soilType = SoilType::kSand, .increments = 5}, {.soilType = SoilType::kSilt, .increments = 25, .cu = 2.5}},
        9, TomlinsonGraph::kA},
       {"clay in the second increment waits for the choice: C",
-       {{.soilType = kSand, .increments = 1}, {.soilType = kClay, .increments = 29, .cu = 0.5}},
+       {{.soilType = SoilType::kSand, .increments = 1}, {.soilType = SoilType::kClay, .increments = 29, .cu = 0.5}},
        1, TomlinsonGraph::kC},
       {"then soft clay above at the third increment: B",
-       {{.soilType = kSand, .increments = 1}, {.soilType = kClay, .increments = 29, .cu = 0.5}},
+       {{.soilType = SoilType::kSand, .increments = 1}, {.soilType = SoilType::kClay, .increments = 29, .cu = 0.5}},
        2, TomlinsonGraph::kB},
       {"and B holds",
-       {{.soilType = kSand, .increments = 1}, {.soilType = kClay, .increments = 29, .cu = 0.5}},
+       {{.soilType = SoilType::kSand, .increments = 1}, {.soilType = SoilType::kClay, .increments = 29, .cu = 0.5}},
        20, TomlinsonGraph::kB},
       {"stiff clay above at the third increment: C",
-       {{.soilType = kSand, .increments = 1}, {.soilType = kClay, .increments = 29, .cu = 2.5}},
+       {{.soilType = SoilType::kSand, .increments = 1}, {.soilType = SoilType::kClay, .increments = 29, .cu = 2.5}},
        2, TomlinsonGraph::kC},
       {"SI soft clay above (0.79 ksf): B",
-       {{.soilType = kSand, .increments = 1},
-        {.soilType = kClay, .increments = 29, .cu = kSoftSi}},
+       {{.soilType = SoilType::kSand, .increments = 1},
+        {.soilType = SoilType::kClay, .increments = 29, .cu = kSoftSi}},
        2, TomlinsonGraph::kB, 2},
       {"SI stiff clay above (0.81 ksf): C",
-       {{.soilType = kSand, .increments = 1},
-        {.soilType = kClay, .increments = 29, .cu = kStiffSi}},
+       {{.soilType = SoilType::kSand, .increments = 1},
+        {.soilType = SoilType::kClay, .increments = 29, .cu = kStiffSi}},
        2, TomlinsonGraph::kC, 2},
       {"sand between clays: chosen anew below it",
-       {{.soilType = kClay, .increments = 5, .cu = 0.5},
-        {.soilType = kSand, .increments = 5},
-        {.soilType = kClay, .increments = 20, .cu = 2.5}},
+       {{.soilType = SoilType::kClay, .increments = 5, .cu = 0.5},
+        {.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 20, .cu = 2.5}},
        10, TomlinsonGraph::kA},
       {"entered chart B overrides the choice",
-       {{.soilType = kSand, .increments = 5},
-        {.soilType = kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 2.0}},
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 2.0}},
        5, TomlinsonGraph::kB},
       {"entered chart within 1e-6 of A",
-       {{.soilType = kClay, .increments = 30, .cu = 2.5, .adhesionMethod = 1.0000005}}, 5,
+       {{.soilType = SoilType::kClay, .increments = 30, .cu = 2.5, .adhesionMethod = 1.0000005}}, 5,
        TomlinsonGraph::kA},
       {"an interpolated adhesion method selects no chart",
-       {{.soilType = kSand, .increments = 5},
-        {.soilType = kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 1.5}},
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 1.5}},
        5, TomlinsonGraph::kA},
       {"entered 3.00001 is not chart C",
-       {{.soilType = kSand, .increments = 5},
-        {.soilType = kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 3.00001}},
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 3.00001}},
        5, TomlinsonGraph::kA},
   };
   for (const Case& c : kCases) {
@@ -397,37 +397,37 @@ TEST(TomlinsonPenetrationRatio, LayerLengthOverMeanDiameter) {
   };
   const Case kCases[] = {
       {"layer cut at the pile tip",
-       {{.soilType = kSand, .increments = 5}, {.soilType = kClay, .increments = 25}},
+       {{.soilType = SoilType::kSand, .increments = 5}, {.soilType = SoilType::kClay, .increments = 25}},
        {.outerDiameter = 12.0}, 20, 15.0},
       {"layer ending above the tip",
-       {{.soilType = kClay, .increments = 8}, {.soilType = kSand, .increments = 22}},
+       {{.soilType = SoilType::kClay, .increments = 8}, {.soilType = SoilType::kSand, .increments = 22}},
        {.outerDiameter = 24.0}, 3, 4.0},
       {"layer wholly below the tip",
-       {{.soilType = kSand, .increments = 25}, {.soilType = kClay, .increments = 5}},
+       {{.soilType = SoilType::kSand, .increments = 25}, {.soilType = SoilType::kClay, .increments = 5}},
        {.outerDiameter = 12.0}, 26, 0.0},
       {"clay and silt are separate layers",
-       {{.soilType = kClay, .increments = 10}, {.soilType = kSilt, .increments = 20}},
+       {{.soilType = SoilType::kClay, .increments = 10}, {.soilType = SoilType::kSilt, .increments = 20}},
        {.outerDiameter = 12.0}, 12, 10.0},
       {"SI lengths in metres",
-       {{.soilType = kClay, .increments = 30}},
+       {{.soilType = SoilType::kClay, .increments = 30}},
        {.unitSystem = 2, .outerDiameter = 500.0}, 0, 40.0},
       {"tapered pile: mean of the diameters at the layer top and the tip",
-       {{.soilType = kClay, .increments = 30}},
-       {.pileType = 2, .outerDiameter = 12.0, .taperAngle = 0.5, .stickup = 2.0}, 4,
+       {{.soilType = SoilType::kClay, .increments = 30}},
+       {.pileType = PileType::kTimber, .outerDiameter = 12.0, .taperAngle = 0.5, .stickup = 2.0}, 4,
        20.0 / (0.5 * (diameter(0.0) + diameter(20.0)))},
       // With half-foot increments a half-foot clay run is thinner than 0.95 ft: its layer
       // reaches through the silt below, to 10 ft; the silt is a layer of its own.
       {"thin clay run continues through the next change",
-       {{.soilType = kSand, .increments = 10},
-        {.soilType = kClay, .increments = 1},
-        {.soilType = kSilt, .increments = 9},
-        {.soilType = kSand, .increments = 40}},
+       {{.soilType = SoilType::kSand, .increments = 10},
+        {.soilType = SoilType::kClay, .increments = 1},
+        {.soilType = SoilType::kSilt, .increments = 9},
+        {.soilType = SoilType::kSand, .increments = 40}},
        {.outerDiameter = 12.0, .increment = 0.5}, 10, 5.0},
       {"the silt below it",
-       {{.soilType = kSand, .increments = 10},
-        {.soilType = kClay, .increments = 1},
-        {.soilType = kSilt, .increments = 9},
-        {.soilType = kSand, .increments = 40}},
+       {{.soilType = SoilType::kSand, .increments = 10},
+        {.soilType = SoilType::kClay, .increments = 1},
+        {.soilType = SoilType::kSilt, .increments = 9},
+        {.soilType = SoilType::kSand, .increments = 40}},
        {.outerDiameter = 12.0, .increment = 0.5}, 11, 4.5},
   };
   for (const Case& c : kCases) {
@@ -468,7 +468,7 @@ TEST(FhwaSandEndBearing, NordlundBearingCutAtTheLimits) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    auto m = MakeModel({{.soilType = kSand, .increments = 50, .frictionAngle = 30.0}},
+    auto m = MakeModel({{.soilType = SoilType::kSand, .increments = 50, .frictionAngle = 30.0}},
                        {.unitSystem = c.unitSystem,
                         .outerDiameter = c.outerDiameter,
                         .embeddedLength = 40.0});

@@ -11,7 +11,7 @@ namespace korva::test {
 /// One layer: soil type, bottom depth and values at its top and bottom (English: psf,
 /// pcf; SI: kPa, kN/m3, as in the input data file).
 struct Layer {
-  int type = 1;
+  SoilType type = SoilType::kSand;
   double bottom = 0.0;
   double unitWeight = 60.0;
   double phiTop = 30.0, phiBottom = 30.0;
@@ -44,7 +44,7 @@ struct MethodFixture {
     input.elasticModulus = 29.0e6;
     input.totalLength = 50.0;
     input.incrementLength = 1.0;
-    input.pileType = 1;
+    input.pileType = PileType::kSteelPipe;
     input.printEvery = 1;
     input.tensionReductionFactor = 1.0;
     double top = 0.0;
@@ -54,7 +54,7 @@ struct MethodFixture {
         p.topDepth = end == 0 ? top : layer.bottom;
         p.soilType = layer.type;
         p.unitWeight = layer.unitWeight;
-        p.frictionAngle = layer.type == 2 ? 0.0 : (end == 0 ? layer.phiTop : layer.phiBottom);
+        p.frictionAngle = layer.type == SoilType::kClay ? 0.0 : (end == 0 ? layer.phiTop : layer.phiBottom);
         p.undrainedShearStrength = end == 0 ? layer.cuTop : layer.cuBottom;
         p.remoldedShearStrength = end == 0 ? layer.crTop : layer.crBottom;
         p.ko = layer.ko;

@@ -22,7 +22,7 @@ const double kTan30 = std::tan(30.0 / 57.2958);    // tan(35° − 5°)
 // Uniform 35° sand, 60 ft (English) or 60 m (SI) deep, below the fixture's pile (50 ft or
 // 50 m embedded, 1 ft or 1 m increments). The SI variant takes the given diameters in mm.
 Layer UniformSand() {
-  return {.type = kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0};
+  return {.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0};
 }
 
 MethodFixture SiPile(double od, double innerDiameter) {
@@ -129,7 +129,7 @@ TEST(NgiUnitTransfer, SandPileFactors) {
     f.input.isClosedEnd = c.innerDiameter > 0.0 ? 0 : 1;
     f.input.loadingType = c.loading;
     f.input.tensionReductionFactor = 0.5;  // never applied by the CPT-based methods
-    f.input.pileType = c.pileType;
+    f.input.pileType = static_cast<PileType>(c.pileType);  // the file's type code
     MethodInputs in = f.Build();
     f.profile.increments[20].coneResistance = 150000.0;
     UnitTransferResult r;
@@ -169,7 +169,7 @@ TEST(NgiUnitTransfer, ClayAdhesionByStrengthRatio) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MethodFixture f({Layer{.type = kClay, .bottom = 60.0, .unitWeight = 100.0}});
+    MethodFixture f({Layer{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 100.0}});
     f.input.innerDiameter = c.innerDiameter;
     f.input.isClosedEnd = c.innerDiameter > 0.0 ? 0 : 1;
     MethodInputs in = f.Build();
@@ -296,7 +296,7 @@ TEST(IcpUnitTransfer, ConeResistanceFromSoundingOrBlowCount) {
 // Clay rule shared by ICP/MTD, Fugro and UWA
 
 TEST(IcpUnitTransfer, ClayByHand) {
-  MethodFixture f({Layer{.type = kClay, .bottom = 60.0, .unitWeight = 100.0}});
+  MethodFixture f({Layer{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 100.0}});
   MethodInputs in = f.Build();
   Increment& seg = f.profile.increments[10];
   seg.undrainedShearStrength = 2.0;
@@ -339,7 +339,7 @@ TEST(IcpUnitTransfer, ClayEdgeValuesStayFinite) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MethodFixture f({Layer{.type = kClay, .bottom = 60.0, .unitWeight = 100.0}});
+    MethodFixture f({Layer{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 100.0}});
     MethodInputs in = f.Build();
     Increment& seg = f.profile.increments[10];
     seg.undrainedShearStrength = c.cu;
@@ -372,7 +372,7 @@ TEST(OffshoreClayMessages, OnePerIncrementInIncrementOrder) {
   for (const NamedMethod& m : kMethods) {
     if (m.method == DesignMethod::kNgi) continue;
     SCOPED_TRACE(m.name);
-    MethodFixture f({Layer{.type = kClay, .bottom = 60.0, .unitWeight = 100.0, .cuTop = 1000.0,
+    MethodFixture f({Layer{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 100.0, .cuTop = 1000.0,
                            .cuBottom = 1000.0, .crTop = 500.0, .crBottom = 500.0}});
     MethodInputs in = f.Build();
     for (int k = 0; k < f.profile.segmentCount(); ++k) {
@@ -493,7 +493,7 @@ TEST(OffshoreAccumulation, WeightlessProfileWithoutConeResistanceGivesZeroNotNaN
   // No stress anywhere, no qc, no blow count, no strengths: every guard is exercised.
   for (const NamedMethod& m : kMethods) {
     SCOPED_TRACE(m.name);
-    for (int type : {kSand, kClay}) {
+    for (SoilType type : {SoilType::kSand, SoilType::kClay}) {
       MethodFixture f({Layer{.type = type, .bottom = 60.0, .unitWeight = 0.0}});
       f.input.innerDiameter = 22.0;
       MethodInputs in = f.Build();
@@ -540,11 +540,11 @@ TEST(OffshoreUnitEndBearing, ClayByPlugAndDrainage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MethodFixture f = SiPile(914.0, c.endInnerDiameter);
-    f.input.plugCondition = c.plug;
+    f.input.plugCondition = static_cast<PlugCondition>(c.plug);  // the file's plug code
     f.input.clayCondition = c.drained;
     MethodInputs in = f.Build();
     Increment& seg = f.profile.increments[30];
-    seg.soilType = kClay;
+    seg.soilType = SoilType::kClay;
     seg.undrainedShearStrength = 100.0;
     seg.coneResistance = 1000.0;
     seg.maxUnitBearing = 50.0;  // clay values are never cut
@@ -590,7 +590,7 @@ TEST(OffshoreUnitEndBearing, SandByMethod) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MethodFixture f = SiPile(c.od, c.endInnerDiameter);
-    f.input.plugCondition = c.plug;
+    f.input.plugCondition = static_cast<PlugCondition>(c.plug);  // the file's plug code
     MethodInputs in = f.Build();
     SetIncrement(f, 30, 10000.0, {100.0, 400.0});
     const StressPair q = OffshoreUnitEndBearing(c.method, in, 30);

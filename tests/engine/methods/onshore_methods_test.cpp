@@ -39,8 +39,8 @@ TEST(UsaceRules, AlphaDeltaAndNq) {
   EXPECT_DOUBLE_EQ(UsaceAlpha(0.4, true), 1.0);
   EXPECT_DOUBLE_EQ(UsaceAlpha(2.0, true), 0.5);
   EXPECT_DOUBLE_EQ(UsaceAlpha(48.0, false), 0.75);
-  EXPECT_NEAR(UsaceDelta(32.0, 6), 0.875 * 32.0, 1e-6);  // H-pile
-  EXPECT_NEAR(UsaceDelta(32.0, 1), 0.75 * 32.0, 1e-6);
+  EXPECT_NEAR(UsaceDelta(32.0, PileType::kHPile), 0.875 * 32.0, 1e-6);  // H-pile
+  EXPECT_NEAR(UsaceDelta(32.0, PileType::kSteelPipe), 0.75 * 32.0, 1e-6);
   EXPECT_DOUBLE_EQ(UsaceNq(30.0), 23.0);
   EXPECT_DOUBLE_EQ(UsaceNq(31.0), 26.5);
 }
@@ -55,7 +55,7 @@ TEST(RevisedLambda, CoefficientSwitchesAtStrengthRatioOfPointFour) {
 
 // Uniform sand, 60 pcf, 35 degrees, Ko 0.8, Nq 20, below a closed 24 in pipe pile.
 MethodFixture Sand(double maxFriction = 0.0) {
-  Layer sand{.type = 1, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0, .ko = 0.8,
+  Layer sand{.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0, .ko = 0.8,
              .nq = 20.0, .maxFriction = maxFriction};
   return MethodFixture({sand});
 }
@@ -93,7 +93,7 @@ TEST(UsaceUnitTransfer, SandAndClaySkinFrictionByHand) {
   EXPECT_NEAR(k.skinFriction[10], 7.4364 * 1.25 / 0.8, 1e-3);
 
   // Clay of cu = 1.0 ksf: α = 0.75, f = 0.75 ksf, Qs(10 ft) = 0.75 × p × 10 = 47.124 kips.
-  Layer clay{.type = 2, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0};
+  Layer clay{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0};
   MethodFixture c({clay});
   UnitTransferResult rc;
   UsaceUnitTransfer(c.Build(), rc);
@@ -103,7 +103,7 @@ TEST(UsaceUnitTransfer, SandAndClaySkinFrictionByHand) {
 TEST(ApiUnitTransfer, NineThousandNineHundredNinetyNineAsksForTheApiLimit) {
   // At 32.5 degrees the API limit is 1.85 ksf; the unit friction of the sand reaches it
   // at depth 1.85 / (0.8 × 0.060 × tan 27.5°) = 74 ft, so use a heavier sand.
-  Layer sand{.type = 1, .bottom = 60.0, .unitWeight = 125.0, .phiTop = 32.5, .phiBottom = 32.5, .ko = 1.0,
+  Layer sand{.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 125.0, .phiTop = 32.5, .phiBottom = 32.5, .ko = 1.0,
              .nq = 20.0, .maxFriction = 9999.0};
   MethodFixture limited({sand});
   UnitTransferResult r;
@@ -122,7 +122,7 @@ TEST(ApiUnitTransfer, NineThousandNineHundredNinetyNineAsksForTheApiLimit) {
 }
 
 TEST(ApiUnitTransfer, ClayAlphaAndZeroFrictionLength) {
-  Layer clay{.type = 2, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0,
+  Layer clay{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0,
              .crTop = 400.0, .crBottom = 400.0};
   MethodFixture f({clay});
   f.input.zeroFrictionLength = 5.0;
@@ -149,8 +149,8 @@ TEST(ApiUnitTransfer, TensionReducesFriction) {
 }
 
 TEST(UnitEndBearing, ApiSandAndClay) {
-  Layer clay{.type = 2, .bottom = 20.0, .unitWeight = 110.0, .cuTop = 1500.0, .cuBottom = 1500.0};
-  Layer sand{.type = 1, .bottom = 70.0, .unitWeight = 100.0, .phiTop = 37.5, .phiBottom = 37.5, .nq = 40.0};
+  Layer clay{.type = SoilType::kClay, .bottom = 20.0, .unitWeight = 110.0, .cuTop = 1500.0, .cuBottom = 1500.0};
+  Layer sand{.type = SoilType::kSand, .bottom = 70.0, .unitWeight = 100.0, .phiTop = 37.5, .phiBottom = 37.5, .nq = 40.0};
   MethodFixture f({clay, sand});
   const MethodInputs in = f.Build();
   UnitTransferResult r;
@@ -165,7 +165,7 @@ TEST(UnitEndBearing, ApiSandAndClay) {
 
 TEST(UnitEndBearing, UsaceFreezesAtTheCriticalDepthOfTheDensityClass) {
   // Sand of 35 degrees below a 24 in pile: the 15-diameter class depth is 31 ft.
-  Layer sand{.type = 1, .bottom = 80.0, .unitWeight = 100.0, .phiTop = 35.0, .phiBottom = 35.0};
+  Layer sand{.type = SoilType::kSand, .bottom = 80.0, .unitWeight = 100.0, .phiTop = 35.0, .phiBottom = 35.0};
   MethodFixture f({sand});
   f.input.totalLength = 60.0;
   const MethodInputs in = f.Build();
@@ -183,7 +183,7 @@ TEST(UnitEndBearing, UsaceFreezesAtTheCriticalDepthOfTheDensityClass) {
 }
 
 TEST(RevisedLambdaUnitTransfer, ClayCapacityFollowsTheLambdaFormula) {
-  Layer clay{.type = 2, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0};
+  Layer clay{.type = SoilType::kClay, .bottom = 60.0, .unitWeight = 120.0, .cuTop = 1000.0, .cuBottom = 1000.0};
   MethodFixture f({clay});
   UnitTransferResult r;
   const MethodInputs in = f.Build();

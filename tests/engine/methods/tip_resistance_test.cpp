@@ -24,7 +24,7 @@ UnitTransferResult Uniform(const MethodInputs& in, double q, double fin) {
 }
 
 MethodFixture SandFixture() {
-  return MethodFixture({Layer{.type = 1, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0}});
+  return MethodFixture({Layer{.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0}});
 }
 
 TEST(TipResistance, ClosedPileAveragesFullBaseOverTheWindow) {
@@ -44,16 +44,18 @@ TEST(TipResistance, PlugConditionsOfAnOpenPipe) {
   // Open 24 in pipe with 23 in inside diameter: annulus 0.26 ft², plug friction on the
   // inner wall 0.05 ksf. At 10 ft the coring tip (annulus + plug) is far below the
   // plugged base; at 50 ft the plug friction exceeds it.
+  using enum PlugCondition;
   struct Case {
-    int plugCondition;
+    PlugCondition plugCondition;
     int node;
     int flag;
     bool coring;
   } const kCases[] = {
-      {0, 10, 2, true}, {0, 50, 1, false}, {1, 10, 1, false}, {2, 10, 2, true}, {2, 50, 2, true},
+      {kComputed, 10, 2, true}, {kComputed, 50, 1, false}, {kPlugged, 10, 1, false},
+      {kUnplugged, 10, 2, true}, {kUnplugged, 50, 2, true},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "plug condition " << c.plugCondition << " node " << c.node);
+    SCOPED_TRACE(testing::Message() << "plug condition " << static_cast<int>(c.plugCondition) << " node " << c.node);
     MethodFixture f = SandFixture();
     f.input.isClosedEnd = 0;
     f.input.innerDiameter = 23.0;
@@ -64,7 +66,7 @@ TEST(TipResistance, PlugConditionsOfAnOpenPipe) {
     const double fin = 0.6;
     ComputeTipResistance(DesignMethod::kApi, in, Uniform(in, 50.0, fin), waterTable, tip);
     const double annulus = sp(0.7853975f) * (24.0 * 24.0 - 23.0 * 23.0) / 144.0 * 50.0;
-    const double plug = c.plugCondition == 2 ? 0.0 : fin * kMethodPi * 23.0 / 12.0 * c.node;
+    const double plug = c.plugCondition == kUnplugged ? 0.0 : fin * kMethodPi * 23.0 / 12.0 * c.node;
     const double plugged = sp(0.7853975f) * 4.0 * 50.0;
     EXPECT_EQ(tip.plugFlag[c.node], c.flag);
     EXPECT_NEAR(tip.tip[c.node], c.coring ? annulus + plug : plugged, 1e-6);
@@ -75,7 +77,7 @@ TEST(TipResistance, EndSectionLimitsThePlugFrictionCounted) {
   MethodFixture f = SandFixture();
   f.input.isClosedEnd = 0;
   f.input.innerDiameter = 23.0;
-  f.input.plugCondition = 2;  // show the coring value at every node
+  f.input.plugCondition = PlugCondition::kUnplugged;  // show the coring value at every node
   f.input.endSectionLength = 5.0;
   f.input.endSectionInnerDiameter = 22.0;
   const MethodInputs in = f.Build();
@@ -85,7 +87,7 @@ TEST(TipResistance, EndSectionLimitsThePlugFrictionCounted) {
   const double annulus = sp(0.7853975f) * (24.0 * 24.0 - 22.0 * 22.0) / 144.0 * 50.0;
   EXPECT_NEAR(tip.tip[30], annulus, 1e-9);  // unplugged: no plug friction at all
 
-  f.input.plugCondition = 0;
+  f.input.plugCondition = PlugCondition::kComputed;
   MethodFixture g = f;
   const MethodInputs gin = g.Build();
   ComputeTipResistance(DesignMethod::kApi, gin, Uniform(gin, 50.0, 0.05), waterTable, tip);
@@ -97,7 +99,7 @@ TEST(TipResistance, EndSectionLimitsThePlugFrictionCounted) {
 TEST(SelfWeight, AboveAndBelowTheWaterTable) {
   AnalysisInput pile;
   pile.unitSystem = 1;
-  pile.pileType = 1;
+  pile.pileType = PileType::kSteelPipe;
   pile.outerDiameter = 24.0;
   pile.innerDiameter = 23.0;
   const double area = sp(0.7853975f) * (24.0 * 24.0 - 23.0 * 23.0) / 144.0;

@@ -9,6 +9,9 @@
 namespace korva {
 namespace {
 
+constexpr SoilType kSand = SoilType::kSand;
+constexpr SoilType kClay = SoilType::kClay;
+
 TEST(IncrementCount, WholeIncrementsWithTolerance) {
   struct Case {
     const char* name;
@@ -32,7 +35,7 @@ TEST(IncrementCount, WholeIncrementsWithTolerance) {
   EXPECT_EQ(CountPileNodes(0.0, 1.0), 1);
 }
 
-SoilPointTable Points(std::initializer_list<std::pair<double, int>> depthsAndTypes) {
+SoilPointTable Points(std::initializer_list<std::pair<double, SoilType>> depthsAndTypes) {
   SoilPointTable soil;
   for (auto [depth, type] : depthsAndTypes) {
     SoilPoint p;
@@ -46,21 +49,21 @@ SoilPointTable Points(std::initializer_list<std::pair<double, int>> depthsAndTyp
 
 TEST(SoilPointAdjustment, ThinLayersCollapseOrStretch) {
   // A 0.4 ft layer collapses onto its top, and the next layer starts there too.
-  SoilPointTable thin = Points({{0, 1}, {10, 1}, {10, 2}, {10.4, 2}, {10.4, 1}, {30, 1}});
+  SoilPointTable thin = Points({{0, kSand}, {10, kSand}, {10, kClay}, {10.4, kClay}, {10.4, kSand}, {30, kSand}});
   AdjustSoilPoints(thin, 1.0);
   EXPECT_DOUBLE_EQ(thin[3].topDepth, 10.0);
   EXPECT_DOUBLE_EQ(thin[4].topDepth, 10.0);
   EXPECT_DOUBLE_EQ(thin[5].topDepth, 30.0);  // deeper points are not shifted
 
   // A 0.7 ft layer is stretched to one increment.
-  SoilPointTable stretched = Points({{0, 1}, {10, 1}, {10, 2}, {10.7, 2}, {10.7, 1}, {30, 1}});
+  SoilPointTable stretched = Points({{0, kSand}, {10, kSand}, {10, kClay}, {10.7, kClay}, {10.7, kSand}, {30, kSand}});
   AdjustSoilPoints(stretched, 1.0);
   EXPECT_DOUBLE_EQ(stretched[3].topDepth, 11.0);
   EXPECT_DOUBLE_EQ(stretched[4].topDepth, 11.0);
   EXPECT_DOUBLE_EQ(stretched[5].topDepth, 30.0);
 
   // Layers of one increment or more stay as entered.
-  SoilPointTable thick = Points({{0, 1}, {1, 1}, {1, 2}, {2.5, 2}});
+  SoilPointTable thick = Points({{0, kSand}, {1, kSand}, {1, kClay}, {2.5, kClay}});
   AdjustSoilPoints(thick, 1.0);
   EXPECT_DOUBLE_EQ(thick[1].topDepth, 1.0);
   EXPECT_DOUBLE_EQ(thick[3].topDepth, 2.5);
@@ -91,8 +94,9 @@ TEST(SectionRules, MissingEndSectionCoversTheWholePile) {
 
 TEST(SoilPointConversion, EnglishUnitsLimitsAndBlowCount) {
   double waterTable = 99999.0;
-  SoilPoint sand{.topDepth = 0.0, .soilType = 1, .unitWeight = 120.0, .maxUnitFriction = 0.0,
-                 .maxUnitBearing = 100000.0, .remoldedShearStrength = 20.0};
+  SoilPoint sand{{.soilType = SoilType::kSand, .unitWeight = 120.0, .maxUnitFriction = 0.0,
+                  .maxUnitBearing = 100000.0, .remoldedShearStrength = 20.0},
+                 /*topDepth=*/0.0};
   ConvertSoilPoint(sand, /*english=*/true, waterTable);
   EXPECT_EQ(sand.blowCountOrYsr, 20.0);
   EXPECT_EQ(sand.remoldedShearStrength, 0.0);
@@ -102,15 +106,16 @@ TEST(SoilPointConversion, EnglishUnitsLimitsAndBlowCount) {
   EXPECT_FALSE(sand.bearingUnlimited);
   EXPECT_EQ(waterTable, 99999.0);
 
-  SoilPoint clay{.topDepth = 12.0, .soilType = 2, .unitWeight = 55.0, .maxUnitFriction = 2000.0,
-                 .undrainedShearStrength = 1500.0, .remoldedShearStrength = 600.0, .blowCountOrYsr = 1.5};
+  SoilPoint clay{{.soilType = SoilType::kClay, .unitWeight = 55.0, .maxUnitFriction = 2000.0,
+                  .undrainedShearStrength = 1500.0, .remoldedShearStrength = 600.0, .blowCountOrYsr = 1.5},
+                 /*topDepth=*/12.0};
   ConvertSoilPoint(clay, true, waterTable);
   EXPECT_DOUBLE_EQ(clay.undrainedShearStrength, 1.5);
   EXPECT_DOUBLE_EQ(clay.remoldedShearStrength, 0.6);
   EXPECT_EQ(clay.blowCountOrYsr, 1.5);  // clay keeps its yield stress ratio
   EXPECT_EQ(waterTable, 12.0);          // first submerged point
 
-  SoilPoint silt{.topDepth = 20.0, .soilType = 3, .unitWeight = 50.0, .remoldedShearStrength = 8.0};
+  SoilPoint silt{{.soilType = SoilType::kSilt, .unitWeight = 50.0, .remoldedShearStrength = 8.0}, /*topDepth=*/20.0};
   ConvertSoilPoint(silt, true, waterTable);
   EXPECT_EQ(silt.blowCountOrYsr, 0.0);  // silt keeps its blow count where the file puts it
   EXPECT_EQ(waterTable, 12.0);          // the first submerged point wins
@@ -123,7 +128,7 @@ struct UniformProfile {
   SegmentProfile profile;
   StressState state;
 
-  UniformProfile(int type, double depth, double unitWeight, double phi, double outerDiameter) {
+  UniformProfile(SoilType type, double depth, double unitWeight, double phi, double outerDiameter) {
     input.unitSystem = 1;
     input.incrementLength = 1.0;
     input.outerDiameter = outerDiameter;
@@ -147,7 +152,7 @@ struct UniformProfile {
 
 TEST(EffectiveStress, CriticalDepthFromFrictionAngleAndDiameter) {
   // 35 degrees lies in the 15-diameter band: 15 x 2 ft = 30 ft.
-  UniformProfile sand(1, 60.0, 100.0, 35.0, 24.0);
+  UniformProfile sand(SoilType::kSand, 60.0, 100.0, 35.0, 24.0);
   sand.Build();
   EXPECT_DOUBLE_EQ(sand.state.criticalDepth, 30.0);
   const auto& eff = sand.profile.effectiveStress;
@@ -167,7 +172,7 @@ TEST(EffectiveStress, CriticalDepthFromFrictionAngleAndDiameter) {
 
 TEST(EffectiveStress, CriticalDepthBelowProfileLeavesStressUnlimited) {
   // 20 diameters of a 48 in pile is 80 ft, deeper than the 60 ft profile.
-  UniformProfile sand(1, 60.0, 60.0, 38.0, 48.0);
+  UniformProfile sand(SoilType::kSand, 60.0, 60.0, 38.0, 48.0);
   for (int pass = 0; pass < 2; ++pass) {
     sand.Build();
     for (int j = 0; j < 60; ++j) {
@@ -178,7 +183,7 @@ TEST(EffectiveStress, CriticalDepthBelowProfileLeavesStressUnlimited) {
 }
 
 TEST(EffectiveStress, CriticalDepthAtStressOf3500Psf) {
-  UniformProfile sand(1, 60.0, 110.0, 30.0, 24.0);
+  UniformProfile sand(SoilType::kSand, 60.0, 110.0, 30.0, 24.0);
   sand.input.criticalDepthMode = 1;
   sand.Build();
   // 3.5 ksf is first exceeded at the bottom of the increment ending at 32 ft (3.52 ksf).
@@ -187,14 +192,14 @@ TEST(EffectiveStress, CriticalDepthAtStressOf3500Psf) {
   EXPECT_NEAR(sand.profile.limitedEffectiveStress[20].bottom, 2.31, 1e-12);
 
   // A profile that never reaches 3.5 ksf is not limited at all.
-  UniformProfile light(1, 30.0, 60.0, 30.0, 24.0);
+  UniformProfile light(SoilType::kSand, 30.0, 60.0, 30.0, 24.0);
   light.input.criticalDepthMode = 1;
   light.Build();
   EXPECT_DOUBLE_EQ(light.profile.limitedEffectiveStress[29].bottom, light.profile.effectiveStress[29].bottom);
 }
 
 TEST(EffectiveStress, UserCriticalDepth) {
-  UniformProfile sand(1, 60.0, 100.0, 30.0, 24.0);
+  UniformProfile sand(SoilType::kSand, 60.0, 100.0, 30.0, 24.0);
   sand.input.criticalDepthMode = 2;
   sand.state.criticalDepthSetting = 25.0;
   sand.Build();
@@ -203,7 +208,7 @@ TEST(EffectiveStress, UserCriticalDepth) {
 }
 
 TEST(EffectiveStress, MissingValuesFromBlowCountAndConeResistance) {
-  UniformProfile sand(1, 40.0, 62.4, 0.0, 24.0);
+  UniformProfile sand(SoilType::kSand, 40.0, 62.4, 0.0, 24.0);
   for (SoilPoint& p : sand.soil) {
     p.blowCountOrYsr = 20.0;
     p.coneResistance = 30000.0;  // psf
@@ -217,12 +222,12 @@ TEST(EffectiveStress, MissingValuesFromBlowCountAndConeResistance) {
   EXPECT_NEAR(sand.profile.increments[0].frictionAngle, 45.0 - psi / 20.0 * 9.0, 1e-9);
   EXPECT_DOUBLE_EQ(sand.profile.increments[0].undrainedShearStrength, 2.5);  // entered, kept
 
-  UniformProfile clay(2, 40.0, 100.0, 0.0, 24.0);
+  UniformProfile clay(SoilType::kClay, 40.0, 100.0, 0.0, 24.0);
   for (SoilPoint& p : clay.soil) p.coneResistance = 30000.0;
   clay.Build();
   EXPECT_DOUBLE_EQ(clay.profile.increments[5].undrainedShearStrength, 2.0);  // 30 ksf / 15
 
-  UniformProfile si(2, 40.0, 8.0, 0.0, 914.0);
+  UniformProfile si(SoilType::kClay, 40.0, 8.0, 0.0, 914.0);
   si.input.unitSystem = 2;
   for (SoilPoint& p : si.soil) p.coneResistance = 1500.0;
   si.Build();
@@ -230,7 +235,7 @@ TEST(EffectiveStress, MissingValuesFromBlowCountAndConeResistance) {
 }
 
 TEST(EffectiveStress, ClayWithYieldStressRatioReceivesConvertedAngle) {
-  UniformProfile clay(2, 20.0, 120.0, 0.0, 24.0);
+  UniformProfile clay(SoilType::kClay, 20.0, 120.0, 0.0, 24.0);
   for (SoilPoint& p : clay.soil) p.blowCountOrYsr = 2.0;
   clay.Build();
   EXPECT_GT(clay.profile.increments[3].frictionAngle, 0.0);
@@ -238,7 +243,7 @@ TEST(EffectiveStress, ClayWithYieldStressRatioReceivesConvertedAngle) {
 }
 
 TEST(Increments, InterpolatedAtMidDepthWithinTheirLayer) {
-  SoilPointTable soil = Points({{0, 2}, {10, 2}, {10, 1}, {20, 1}});
+  SoilPointTable soil = Points({{0, kClay}, {10, kClay}, {10, kSand}, {20, kSand}});
   soil[0].undrainedShearStrength = 1.0;
   soil[1].undrainedShearStrength = 2.0;
   soil[2].frictionAngle = 30.0;
@@ -250,9 +255,9 @@ TEST(Increments, InterpolatedAtMidDepthWithinTheirLayer) {
   input.tensionReductionFactor = 0.8;
   SegmentProfile profile;
   InterpolateIncrements(soil, input, 20, profile);
-  EXPECT_EQ(profile.increments[9].soilType, 2.0);
+  EXPECT_EQ(profile.increments[9].soilType, SoilType::kClay);
   EXPECT_DOUBLE_EQ(profile.increments[9].undrainedShearStrength, 1.95);
-  EXPECT_EQ(profile.increments[10].soilType, 1.0);  // the boundary points are passed over
+  EXPECT_EQ(profile.increments[10].soilType, SoilType::kSand);  // the boundary points are passed over
   EXPECT_DOUBLE_EQ(profile.increments[10].frictionAngle, 30.5);
   EXPECT_DOUBLE_EQ(profile.increments[15].userUnitSkinFriction, 0.8);  // 1000 psf x 0.8 in ksf
   EXPECT_DOUBLE_EQ(profile.increments[19].topDepth, 19.0);
@@ -260,10 +265,10 @@ TEST(Increments, InterpolatedAtMidDepthWithinTheirLayer) {
 
   PileNodes nodes;
   BuildPileNodes(profile, 1.0, 15, nodes);
-  EXPECT_EQ(nodes.nodeSoilType[0], 2);
-  EXPECT_EQ(nodes.nodeSoilType[1], 2);
-  EXPECT_EQ(nodes.nodeSoilType[10], 2);  // node at 10 ft takes the increment above it
-  EXPECT_EQ(nodes.nodeSoilType[11], 1);
+  EXPECT_EQ(nodes.nodeSoilType[0], SoilType::kClay);
+  EXPECT_EQ(nodes.nodeSoilType[1], SoilType::kClay);
+  EXPECT_EQ(nodes.nodeSoilType[10], SoilType::kClay);  // node at 10 ft takes the increment above it
+  EXPECT_EQ(nodes.nodeSoilType[11], SoilType::kSand);
   EXPECT_DOUBLE_EQ(nodes.nodeDepth[14], 14.0);
 }
 
@@ -279,7 +284,12 @@ namespace {
 TEST(IncrementContaining, AgreesWithAScanFromTheGroundLine) {
   for (int count : {0, 1, 2, 7, 500}) {
     SegmentProfile profile;
-    for (int k = 0; k < count; ++k) profile.increments.push({.topDepth = k * 0.3, .bottomDepth = k * 0.3 + 0.3});
+    for (int k = 0; k < count; ++k) {
+      Increment seg;
+      seg.topDepth = k * 0.3;
+      seg.bottomDepth = k * 0.3 + 0.3;
+      profile.increments.push(seg);
+    }
     for (double z = -1.0; z < count * 0.3 + 1.0; z += 0.05) {
       for (double shift : {0.0, kDepthTolerance / 2.0, -kDepthTolerance / 2.0, 2.0 * kDepthTolerance}) {
         int expected = 0;
