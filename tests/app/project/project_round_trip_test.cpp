@@ -68,9 +68,9 @@ void ExpectSameEngineInput(const test::EngineInput& a, const test::EngineInput& 
     SCOPED_TRACE("soil point " + std::to_string(i + 1));
     const SoilPoint& p = a.soil[i];
     const SoilPoint& q = b.soil[i];
+    EXPECT_EQ(p.soilType, q.soilType);
     const std::pair<double, double> values[] = {
         {p.topDepth, q.topDepth},
-        {p.soilType, q.soilType},
         {p.ko, q.ko},
         {p.unitWeight, q.unitWeight},
         {p.frictionAngle, q.frictionAngle},

@@ -137,6 +137,62 @@ TEST(InputDataFile, ClearMessagesForInputTheRunCannotUse) {
   }
 }
 
+// The file holds the type codes as numbers; each accepted code becomes its enumerator and
+// every other value is refused, with no rounding of a code that is nearly whole.
+TEST(InputDataFile, TypeCodesBecomeTheirEnumerators) {
+  struct SoilCase {
+    const char* code;
+    SoilType type;
+  } const kSoilCodes[] = {
+      {"1", SoilType::kSand}, {"2", SoilType::kClay}, {"3", SoilType::kSilt},
+      {"2.0", SoilType::kClay}, {"3E0", SoilType::kSilt}, {"+1.0D0", SoilType::kSand},
+  };
+  for (const SoilCase& c : kSoilCodes) {
+    SCOPED_TRACE(c.code);
+    ProjectText p;
+    p.Set(12, std::string("60 ") + c.code + " 0.8 60 35 20");
+    EXPECT_EQ(ReadText(p.Text()).soil[1].soilType, c.type);
+  }
+  for (const char* code : {"1.4", "1.5", "2.0000001", "0", "-1", "4"}) {
+    SCOPED_TRACE(code);
+    ProjectText p;
+    p.Set(12, std::string("60 ") + code + " 0.8 60 35 20");
+    EXPECT_NE(ReadError(p.Text()).find("IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT)."), std::string::npos);
+  }
+
+  using enum PileType;
+  const PileType kPileTypes[] = {kSteelPipe,          kTimber, kPrecastConcrete,  kRaymondStepTaper,
+                                 kRaymondUniformTaper, kHPile,  kTaperedMonotube};
+  for (int code = 1; code <= 7; ++code) {
+    ProjectText p;
+    p.Set(7, "0 1 " + std::to_string(code) + ".0 0 4 0");
+    EXPECT_EQ(ReadText(p.Text()).input.pileType, kPileTypes[code - 1]) << code;
+  }
+  const PlugCondition kPlugConditions[] = {PlugCondition::kComputed, PlugCondition::kPlugged,
+                                           PlugCondition::kUnplugged};
+  for (int code = 0; code <= 2; ++code) {
+    ProjectText p;
+    p.Set(16, "0 " + std::to_string(code));
+    EXPECT_EQ(ReadText(p.Text()).input.plugCondition, kPlugConditions[code]) << code;
+  }
+}
+
+// A record is read whole before its values are checked: a value that is not a number is
+// reported before an earlier value out of range, and a record continued on the next line
+// is named with both lines.
+TEST(InputDataFile, ChecksFollowTheWholeRecord) {
+  ProjectText notANumber;
+  notANumber.Set(7, "0 1 8 0 x 0");
+  EXPECT_NE(ReadError(notANumber.Text()).find("THE VALUE \"x\" GIVEN FOR LOAD-TRANSFER METHOD IS NOT A NUMBER."),
+            std::string::npos);
+
+  ProjectText continued;
+  continued.Set(7, "0 1 8").lines().insert(continued.lines().begin() + 7, "0 4 0");
+  EXPECT_NE(ReadError(continued.Text()).find("RECORD 7 (LINES 7 TO 8): THE PILE TYPE CODE 8 IS NOT ONE OF 1 TO 7."),
+            std::string::npos)
+      << ReadError(continued.Text());
+}
+
 TEST(InputDataFile, SoilPointsOutOfOrderAndTooManyExtraDepths) {
   ProjectText p;
   p.Set(4, "1 1 4 1").Set(12, "10 1 0.8 60 35 20 ");
