@@ -23,8 +23,12 @@ struct TipResistance {
 double SelfWeight(const AnalysisInput& input, double z, double& waterTableDepth);
 
 /// Computes the tip value and plug flag of `method` at every node from the method's unit
-/// end bearing and inner-wall friction in `transfer`. In tension the tip value is the
-/// self weight. May change `waterTableDepth` (see SelfWeight).
+/// end bearing and inner-wall friction in `transfer`: first, at every increment end, the
+/// bearing on the wall annulus, the friction of the soil plug, the coring resistance
+/// (their sum) and the bearing of the plugged base; then, at every node, the coring
+/// resistance along the end section, the plugged base averaged over three diameters
+/// around the tip, and the one that governs. In tension the tip value is the self
+/// weight. May change `waterTableDepth` (see SelfWeight).
 void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
                           double& waterTableDepth, TipResistance& out);
 
