@@ -214,7 +214,8 @@ void WritePileProperties(OutputFile& report, const AnalysisInput& input, const U
 
 void WriteEndSectionAndPlug(OutputFile& report, const AnalysisInput& input, const UnitLabels& labels) {
   const bool pipe = input.pileType == PileType::kSteelPipe;
-  const bool openConcreteTube = input.pileType == PileType::kPrecastConcrete && !input.noncircular && input.isClosedEnd != 1;
+  const bool openConcreteTube =
+      input.pileType == PileType::kPrecastConcrete && !input.noncircular && input.isClosedEnd != 1;
   if (!pipe && !openConcreteTube) return;
   // Without an entered end section the whole pile (less 1.0E-7) stands in for it, which
   // never equals the embedded length, so the default is echoed as well.

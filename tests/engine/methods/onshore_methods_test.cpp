@@ -150,7 +150,8 @@ TEST(ApiUnitTransfer, TensionReducesFriction) {
 
 TEST(UnitEndBearing, ApiSandAndClay) {
   Layer clay{.type = SoilType::kClay, .bottom = 20.0, .unitWeight = 110.0, .cuTop = 1500.0, .cuBottom = 1500.0};
-  Layer sand{.type = SoilType::kSand, .bottom = 70.0, .unitWeight = 100.0, .phiTop = 37.5, .phiBottom = 37.5, .nq = 40.0};
+  Layer sand{
+      .type = SoilType::kSand, .bottom = 70.0, .unitWeight = 100.0, .phiTop = 37.5, .phiBottom = 37.5, .nq = 40.0};
   MethodFixture f({clay, sand});
   const MethodInputs in = f.Build();
   UnitTransferResult r;

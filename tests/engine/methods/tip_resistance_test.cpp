@@ -24,7 +24,8 @@ UnitTransferResult Uniform(const MethodInputs& in, double q, double fin) {
 }
 
 MethodFixture SandFixture() {
-  return MethodFixture({Layer{.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0}});
+  return MethodFixture(
+      {Layer{.type = SoilType::kSand, .bottom = 60.0, .unitWeight = 60.0, .phiTop = 35.0, .phiBottom = 35.0}});
 }
 
 TEST(TipResistance, ClosedPileAveragesFullBaseOverTheWindow) {
