@@ -8,9 +8,9 @@
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/dialogs/dlg_soil_layers.h"
-#include "app/dialogs/frm_ncsection.h"
 #include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/frm_computation_methods.h"
+#include "app/dialogs/frm_ncsection.h"
 #include "app/project/run_input_checks.h"
 
 namespace korva::ui {
@@ -41,7 +41,7 @@ void MarkProblem(TInputWindowHost& host, const app::TInputProblem& problem) {
       auto* window = ShowInputWindow<TfrmCircularSection>(host);
       MarkEntry(window,
                 window->entry(problem.place == app::TInputPlace::CircularOuterDiameter ? TfrmCircularSection::kOd
-                                                                                        : TfrmCircularSection::kId),
+                                                                                            : TfrmCircularSection::kId),
                 reason);
       return;
     }

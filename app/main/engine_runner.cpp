@@ -132,7 +132,9 @@ bool ReadRunResults(app::TResultPlots& plots, app::TProgramData& project) {
 }
 
 std::optional<TRunMessage> FinishRunResults(const app::TResultPlots& plots, app::TProgramData& project) {
-  if (!plots.ResultsLoaded) return TRunMessage{TMessageKind::Information, TEngineRunner::tr(app::kPlotDataErrorMessage), {}};
+  if (!plots.ResultsLoaded) {
+    return TRunMessage{TMessageKind::Information, TEngineRunner::tr(app::kPlotDataErrorMessage), {}};
+  }
   if (!plots.SkippedValues.empty()) {
     // The graphs show everything else; the export would carry the missing values.
     QString list;

@@ -19,6 +19,7 @@
 
 #include "app/controls/ui/message_boxes.h"
 #include "app/controls/ui/window_arrangement.h"
+#include "app/design/ui/design_controller.h"
 #include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_side_view.h"
@@ -29,7 +30,6 @@
 #include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/design/ui/design_controller.h"
 #include "app/main/help_viewer.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
@@ -195,7 +195,8 @@ constexpr TCommand kCommands[] = {
 
     {.menu = Window, .name = "WindowCascade", .caption = "&Cascade",
      .handler = [](TMainForm& f) { CascadeWindows(f.mdiArea()); }},
-    {.menu = Window, .name = "WindowTile", .caption = "&Tile", .handler = [](TMainForm& f) { TileWindows(f.mdiArea()); }},
+    {.menu = Window, .name = "WindowTile", .caption = "&Tile",
+     .handler = [](TMainForm& f) { TileWindows(f.mdiArea()); }},
     {.menu = Window, .name = "WindowArrangeIcons", .caption = "&Arrange Icons", .handler = ArrangeIcons},
     {.menu = Window, .kind = TItemKind::WindowList},
 
@@ -237,7 +238,9 @@ QString ToolTipText(const QString& hint, const QAction* command) {
   QString text = hint + QStringLiteral(": ");
   if (!menu.isEmpty()) text += QString(menu).remove('&') + QStringLiteral(" > ");
   text += QString(command->text()).remove('&').trimmed();
-  if (!command->shortcut().isEmpty()) text += QStringLiteral(" (%1)").arg(command->shortcut().toString(QKeySequence::NativeText));
+  if (!command->shortcut().isEmpty()) {
+    text += QStringLiteral(" (%1)").arg(command->shortcut().toString(QKeySequence::NativeText));
+  }
   return text;
 }
 

@@ -18,8 +18,8 @@
 
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_soil_layers.h"
-#include "app/dialogs/frm_ncsection.h"
 #include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_ncsection.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "tests/app/ui/ui_test_support.h"

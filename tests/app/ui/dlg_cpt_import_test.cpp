@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 
 #include "app/controls/unit_templates.h"
-#include "app/dialogs/dlg_cpt_import.h"
 #include "app/dialogs/dlg_cpt_data.h"
+#include "app/dialogs/dlg_cpt_import.h"
 #include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"

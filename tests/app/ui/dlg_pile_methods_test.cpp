@@ -9,10 +9,10 @@
 
 #include "app/controls/ui/data_edit.h"
 #include "app/dialogs/dlg_soil_layers.h"
-#include "app/dialogs/frm_material.h"
-#include "app/dialogs/frm_ncsection.h"
 #include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/frm_computation_methods.h"
+#include "app/dialogs/frm_material.h"
+#include "app/dialogs/frm_ncsection.h"
 #include "app/main/main_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -110,7 +110,8 @@ TEST_F(PileWindowsTest, CircularWindowEnablesTheEndSectionOnlyForOpenPipes) {
   EXPECT_FALSE(circular->entry(TfrmCircularSection::kEsl)->isEnabled());
   EXPECT_FALSE(circular->entry(TfrmCircularSection::kEid)->isEnabled());
   EXPECT_FALSE(circular->plugGroup()->isVisible());
-  EXPECT_EQ(circular->entry(TfrmCircularSection::kPsl)->editLabel()->text(), QStringLiteral("&Pile Stickup Length, PSL (ft)"));
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kPsl)->editLabel()->text(),
+            QStringLiteral("&Pile Stickup Length, PSL (ft)"));
 
   project().IsClosedEnd = false;
   circular->FormActivate();

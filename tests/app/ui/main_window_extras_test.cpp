@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "app/controls/ui/data_edit.h"
+#include "app/controls/ui/window_arrangement.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/frm_circular_section.h"
@@ -26,7 +27,6 @@
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "app/main/results_panel.h"
-#include "app/controls/ui/window_arrangement.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 

@@ -21,8 +21,8 @@
 
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
-#include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_material.h"
 #include "app/main/main_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
