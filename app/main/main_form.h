@@ -1,5 +1,6 @@
-// TMainForm: the frame window of WINKORVA2015 with its menus, toolbar, file commands,
-// recent files, analysis run and result commands.
+// TMainForm: the frame window of WINKORVA2015: file commands, recent files, child windows,
+// the analysis run and the result commands. Menus and toolbar come from the command table
+// (main_commands.h), the engine call from TEngineRunner (engine_runner.h).
 #pragma once
 
 #include <QMainWindow>
@@ -29,9 +30,7 @@ class TDesignController;
 class TDlgExport;
 class TResultsPanel;
 
-/// The frame window. Its menus and toolbar are built from the command table
-/// (main_commands.cpp); the engine is called through TEngineRunner (engine_runner.h); the
-/// windows it opens see it through TInputWindowHost.
+/// The frame window; the windows it opens see it through TInputWindowHost.
 class TMainForm : public QMainWindow, public TInputWindowHost {
   Q_OBJECT
 

@@ -14,6 +14,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QTableWidget;
+class QWidget;
 
 namespace korva::ui {
 
@@ -22,9 +23,9 @@ class TInputWindowHost;
 class TDesignController : public QObject {
   Q_OBJECT
 public:
-  /// Creates the commands and the summary dock over the host's project. The main window puts
-  /// the commands into its menus, docks the summary and calls readForProject, writeForProject
-  /// and refresh as its project is replaced, written and run.
+  /// Creates the commands and the summary dock (a child of `frame`, hidden) over the host's
+  /// project. The main window puts the commands into its menus, docks the summary and calls
+  /// readForProject, writeForProject and refresh as its project is replaced, written and run.
   TDesignController(TInputWindowHost& host, QWidget* frame);
 
   const app::TDesignOptions& options() const { return mOptions; }
