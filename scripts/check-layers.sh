@@ -5,6 +5,8 @@
 #   app core: app/controls, app/project, app/plot, app/design (outside ui/ and pdf/, the
 #             Qt layers): no Qt, no windows, no engine
 #   cli:      the engine and the project core, never the desktop's windows
+#   app UI:   app/dialogs and app/*/ui, never app/main (the main window is seen through
+#             TInputWindowHost)
 #
 # Usage: scripts/check-layers.sh [SOURCE_ROOT]   (run by CTest as IncludeLayers)
 set -uo pipefail
@@ -53,6 +55,12 @@ forbid app/plot "$core_forbidden" "the desktop core (plot) includes Qt, windows 
 forbid app/design "$core_forbidden" "the desktop core (design) includes Qt, windows or the engine"
 
 forbid_all cli 'app/main/|app/dialogs/|app/[a-z]+/ui/' "the command line includes desktop windows"
+
+# The windows see the main window only through TInputWindowHost (app/dialogs/input_window_host.h).
+forbid_all app/dialogs 'app/main/' "a desktop window includes the main window"
+for ui in app/*/ui; do
+  forbid_all "$ui" 'app/main/' "a desktop window includes the main window"
+done
 
 if [ "$status" -eq 0 ]; then echo "include layers: no upward dependency"; fi
 exit "$status"

@@ -30,8 +30,8 @@ QString AskForProgram(QWidget* parent, const QString& current) {
 
 }  // namespace
 
-TDlgOptions::TDlgOptions(TMainForm& main, QWidget* parent)
-    : TInputWindow(main, parent), mIncrement(new TDataEdit(this)), mPrintEvery(new TDataEdit(this)),
+TDlgOptions::TDlgOptions(TInputWindowHost& host, QWidget* parent)
+    : TInputWindow(host, parent), mIncrement(new TDataEdit(this)), mPrintEvery(new TDataEdit(this)),
       mEditor(new QLineEdit(this)), mChooseProgram(AskForProgram) {
   setObjectName(QStringLiteral("DlgOptions"));
   setWindowTitle(tr("Control Options"));
@@ -105,7 +105,7 @@ void TDlgOptions::FormActivate() {
   mIncrement->setUnits(p.UnitSystem);
   mIncrement->setNumber(p.IncrementLength < 0.000001 ? 1.0 : p.IncrementLength);
   mPrintEvery->setNumber(p.PrintEvery);
-  mEditor->setText(QDir::toNativeSeparators(mainForm().settings().WordProcessor));
+  mEditor->setText(QDir::toNativeSeparators(host().wordProcessor()));
 }
 
 void TDlgOptions::browseClick() {
@@ -126,9 +126,8 @@ void TDlgOptions::storeControls() {
   } catch (...) {
   }
   const QString editor = QDir::fromNativeSeparators(mEditor->text().trimmed());
-  if (editor != mainForm().settings().WordProcessor) {
-    mainForm().settings().WordProcessor = editor;
-    mainForm().updateRegistry();
+  if (editor != host().wordProcessor()) {
+    host().setWordProcessor(editor);
   }
 }
 

@@ -24,7 +24,7 @@ public:
   /// Asks for the editor program; returns an empty text when the user cancels.
   using TProgramChooser = std::function<QString(QWidget* parent, const QString& current)>;
 
-  explicit TDlgOptions(TMainForm& main, QWidget* parent = nullptr);
+  explicit TDlgOptions(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
   /// "&Browse...": puts the chosen program into the editor path.

@@ -313,8 +313,8 @@ void PaintSideView(QPainter& painter, const TSideViewModel& model, const TWorldW
   painter.restore();
 }
 
-TDlgSideView::TDlgSideView(TMainForm& main, QWidget* parent)
-    : TInputWindow(main, parent), mCanvas(new TSideViewCanvas(*this)), mSetupPrinter(SetUpPrinter) {
+TDlgSideView::TDlgSideView(TInputWindowHost& host, QWidget* parent)
+    : TInputWindow(host, parent), mCanvas(new TSideViewCanvas(*this)), mSetupPrinter(SetUpPrinter) {
   setObjectName(QStringLiteral("DlgSideView"));
   setWindowTitle(tr("Elevation View"));
   auto* layout = new QVBoxLayout(this);

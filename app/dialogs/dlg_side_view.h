@@ -86,7 +86,7 @@ public:
   /// user cancels.
   using TPrinterSetup = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
-  explicit TDlgSideView(TMainForm& main, QWidget* parent = nullptr);
+  explicit TDlgSideView(TInputWindowHost& host, QWidget* parent = nullptr);
 
   /// Rebuilds the drawing from the project and repaints.
   void FormActivate() override;

@@ -108,7 +108,7 @@ void ChangeSoilType(TProjectTables& tables, int row, int soilType) {
   }
 }
 
-TDlgSoilLayers::TDlgSoilLayers(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+TDlgSoilLayers::TDlgSoilLayers(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
   setObjectName(QStringLiteral("DlgSoilLayers"));
   setWindowTitle(tr("Soil Layers"));
   auto* layout = new QVBoxLayout(this);

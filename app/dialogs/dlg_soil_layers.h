@@ -28,7 +28,7 @@ bool SiltOffered(const app::TProgramData& project);
 class TDlgSoilLayers : public TInputWindow {
   Q_OBJECT
 public:
-  explicit TDlgSoilLayers(TMainForm& main, QWidget* parent = nullptr);
+  explicit TDlgSoilLayers(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

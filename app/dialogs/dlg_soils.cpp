@@ -9,7 +9,7 @@
 
 #include "app/controls/number_text.h"
 #include "app/controls/ui/data_edit.h"
-#include "app/main/main_form.h"
+#include "app/dialogs/input_window_host.h"
 #include "app/plot/ui/chart_form.h"
 
 namespace korva::ui {
@@ -27,7 +27,7 @@ void ShowAdhesionChart(QWidget* parent, int chart) {
   if (chart < static_cast<int>(TomlinsonGraph::kA) || chart > static_cast<int>(TomlinsonGraph::kC)) return;
   QMdiArea* area = nullptr;
   for (QWidget* widget = parent; widget != nullptr && area == nullptr; widget = widget->parentWidget()) {
-    if (auto* main = qobject_cast<TMainForm*>(widget)) area = main->mdiArea();
+    if (auto* host = dynamic_cast<TInputWindowHost*>(widget)) area = host->mdiArea();
   }
   app::ShowChartForm(area, static_cast<TomlinsonGraph>(chart));
 }

@@ -10,8 +10,8 @@
 
 namespace korva::ui {
 
-TdlgTitle::TdlgTitle(TMainForm& main, QWidget* parent)
-    : TInputWindow(main, parent), mTitle(new QLineEdit(this)), mDesigner(new QLineEdit(this)),
+TdlgTitle::TdlgTitle(TInputWindowHost& host, QWidget* parent)
+    : TInputWindow(host, parent), mTitle(new QLineEdit(this)), mDesigner(new QLineEdit(this)),
       mJobNumber(new QLineEdit(this)) {
   setObjectName(QStringLiteral("dlgTitle"));
   setWindowTitle(tr("Project Title"));

@@ -14,7 +14,7 @@ public:
   /// Longest project description, in characters.
   static constexpr int kMaxTitleLength = 80;
 
-  explicit TdlgTitle(TMainForm& main, QWidget* parent = nullptr);
+  explicit TdlgTitle(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

@@ -11,8 +11,8 @@
 
 namespace korva::ui {
 
-TDlgTZPrint::TDlgTZPrint(TMainForm& main, QWidget* parent)
-    : TInputWindow(main, parent), mPrint(new QCheckBox(tr("&Print Internally-Generated"))),
+TDlgTZPrint::TDlgTZPrint(TInputWindowHost& host, QWidget* parent)
+    : TInputWindow(host, parent), mPrint(new QCheckBox(tr("&Print Internally-Generated"))),
       mEditDepths(new QPushButton(tr("Edit Depths"))) {
   setObjectName(QStringLiteral("DlgTZPrint"));
   setWindowTitle(tr("Option of Printing t-z Curves"));
@@ -29,7 +29,7 @@ TDlgTZPrint::TDlgTZPrint(TMainForm& main, QWidget* parent)
 
   connect(mPrint, &QCheckBox::toggled, mEditDepths, &QPushButton::setEnabled);
   connect(mEditDepths, &QPushButton::clicked, this,
-          [this] { ShowTable(tables().TblTZDepth, mainForm().mdiArea()); });
+          [this] { ShowTable(tables().TblTZDepth, this->host().mdiArea()); });
   connect(close, &QPushButton::clicked, this, &TDlgTZPrint::closeFrame);
 }
 
@@ -41,7 +41,7 @@ void TDlgTZPrint::FormActivate() {
 void TDlgTZPrint::storeControls() {
   store(project().PrintExtraTZ, mPrint->isChecked() ? 1 : 0);
   // The extra t-z curves command follows the option.
-  mainForm().checkSpeedButtons();
+  host().updateResultCommands();
 }
 
 }  // namespace korva::ui

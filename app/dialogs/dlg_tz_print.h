@@ -12,7 +12,7 @@ namespace korva::ui {
 class TDlgTZPrint : public TInputWindow {
   Q_OBJECT
 public:
-  explicit TDlgTZPrint(TMainForm& main, QWidget* parent = nullptr);
+  explicit TDlgTZPrint(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

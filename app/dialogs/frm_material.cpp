@@ -58,7 +58,7 @@ double ComputedSectionArea(const TProgramData& project, int pileType, bool circu
   return area;
 }
 
-TfrmMaterial::TfrmMaterial(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+TfrmMaterial::TfrmMaterial(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
   setObjectName(QStringLiteral("frmMaterial"));
   setWindowTitle(tr("Pile Material"));
   auto* layout = new QVBoxLayout(this);
@@ -160,7 +160,7 @@ TfrmMaterial::TfrmMaterial(TMainForm& main, QWidget* parent) : TInputWindow(main
     if (on && !mFilling) applyRules(true);
   });
   connect(mDataButton, &QPushButton::clicked, this,
-          [this] { ShowTable(tables().Sectionaldata, mainForm().mdiArea()); });
+          [this] { ShowTable(tables().Sectionaldata, this->host().mdiArea()); });
   connect(close, &QPushButton::clicked, this, &TfrmMaterial::CloseClick);
 }
 
@@ -251,7 +251,7 @@ void TfrmMaterial::storeControls() {
   for (int mode = 0; mode < 3; ++mode) {
     if (mAreaModes[static_cast<std::size_t>(mode)]->isChecked()) store(p.AreaMode, mode);
   }
-  mainForm().updatePileShapeCommands();
+  host().updatePileShapeCommands();
 }
 
 void TfrmMaterial::CloseClick() {

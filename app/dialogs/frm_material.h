@@ -24,7 +24,7 @@ double ComputedSectionArea(const app::TProgramData& project, int pileType, bool 
 class TfrmMaterial : public TInputWindow {
   Q_OBJECT
 public:
-  explicit TfrmMaterial(TMainForm& main, QWidget* parent = nullptr);
+  explicit TfrmMaterial(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

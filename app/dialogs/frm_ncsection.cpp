@@ -9,14 +9,14 @@
 #include <QVBoxLayout>
 
 #include "app/controls/ui/data_edit.h"
-#include "app/dialogs/frm_shaftpeneta.h"
+#include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/pile_sketches.h"
 
 namespace korva::ui {
 
 using namespace app;
 
-TfrmNCsection::TfrmNCsection(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+TfrmNCsection::TfrmNCsection(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
   setObjectName(QStringLiteral("frmNCsection"));
   setWindowTitle(tr("Noncircular Pile Properties"));
   auto* layout = new QHBoxLayout(this);

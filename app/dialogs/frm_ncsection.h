@@ -15,7 +15,7 @@ public:
   /// Entries in the order PSL, perimeter, tip area, TL, ZFL.
   enum Entry { kPsl, kPerimeter, kTipArea, kTl, kZfl, kEntryCount };
 
-  explicit TfrmNCsection(TMainForm& main, QWidget* parent = nullptr);
+  explicit TfrmNCsection(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
   TDataEdit* entry(Entry e) const { return mEntries[e]; }

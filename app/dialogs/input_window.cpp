@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 #include "app/controls/ui/data_edit.h"
-#include "app/main/window_arrangement.h"
+#include "app/controls/ui/window_arrangement.h"
 
 namespace korva::ui {
 
-TInputWindow::TInputWindow(TMainForm& main, QWidget* parent) : QWidget(parent), mMain(main) {
+TInputWindow::TInputWindow(TInputWindowHost& host, QWidget* parent) : QWidget(parent), mHost(host) {
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -59,24 +59,24 @@ void TInputWindow::closeFrame() {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
 }
 
-void RefreshInputWindows(TMainForm& main) {
-  for (QMdiSubWindow* window : main.mdiArea()->subWindowList()) {
+void RefreshInputWindows(TInputWindowHost& host) {
+  for (QMdiSubWindow* window : host.mdiArea()->subWindowList()) {
     if (auto* input = dynamic_cast<TInputWindow*>(window->widget())) input->FormActivate();
   }
 }
 
-QMdiSubWindow* AddInputWindow(TMainForm& main, TInputWindow* window) {
-  QMdiSubWindow* frame = main.mdiArea()->addSubWindow(window);
+QMdiSubWindow* AddInputWindow(TInputWindowHost& host, TInputWindow* window) {
+  QMdiSubWindow* frame = host.mdiArea()->addSubWindow(window);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWindowTitle(window->windowTitle());
   frame->adjustSize();
   // On a small screen the window is bounded by the main window's client area.
-  FitNewWindow(main.mdiArea(), frame);
+  FitNewWindow(host.mdiArea(), frame);
   return frame;
 }
 
-void FitInputWindow(TMainForm& main, TInputWindow* window) {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) FitNewWindow(main.mdiArea(), frame);
+void FitInputWindow(TInputWindowHost& host, TInputWindow* window) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) FitNewWindow(host.mdiArea(), frame);
 }
 
 }  // namespace korva::ui

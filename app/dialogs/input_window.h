@@ -10,7 +10,7 @@
 #include <span>
 
 #include "app/controls/ui/edit_committer.h"
-#include "app/main/main_form.h"
+#include "app/dialogs/input_window_host.h"
 
 class QBoxLayout;
 class QCloseEvent;
@@ -24,7 +24,7 @@ class TDataEdit;
 class TInputWindow : public QWidget, public TEditCommitter {
   Q_OBJECT
 public:
-  explicit TInputWindow(TMainForm& main, QWidget* parent = nullptr);
+  explicit TInputWindow(TInputWindowHost& host, QWidget* parent = nullptr);
 
   /// Fills the controls from the project.
   virtual void FormActivate() = 0;
@@ -54,12 +54,13 @@ protected:
   /// Closes the MDI child window that holds this window.
   void closeFrame();
 
-  TMainForm& mainForm() const { return mMain; }
-  app::TProgramData& project() const { return mMain.project(); }
-  app::TProjectTables& tables() const { return mMain.tables(); }
-  int units() const { return mMain.project().UnitSystem; }
+  /// The main window the input window lives in.
+  TInputWindowHost& host() const { return mHost; }
+  app::TProgramData& project() const { return mHost.project(); }
+  app::TProjectTables& tables() const { return mHost.tables(); }
+  int units() const { return mHost.project().UnitSystem; }
   /// Sets the project's modified mark.
-  void markModified() const { mMain.tables().SetModified(true); }
+  void markModified() const { mHost.tables().SetModified(true); }
   /// Assigns a value and sets the modified mark when it changes.
   template <class T, class U>
   void store(T& field, const U& value) {
@@ -69,7 +70,7 @@ protected:
   }
 
 private:
-  TMainForm& mMain;
+  TInputWindowHost& mHost;
   bool mDiscarded = false;
 };
 
@@ -83,22 +84,22 @@ W* FindInputWindow(QMdiArea* area) {
 }
 
 /// Fills every open input window again from the project, as after a unit switch.
-void RefreshInputWindows(TMainForm& main);
+void RefreshInputWindows(TInputWindowHost& host);
 
 /// Puts a new input window into the main window's MDI area.
-QMdiSubWindow* AddInputWindow(TMainForm& main, TInputWindow* window);
+QMdiSubWindow* AddInputWindow(TInputWindowHost& host, TInputWindow* window);
 /// Gives an input window's frame its natural size, bounded by the main window's client area.
-void FitInputWindow(TMainForm& main, TInputWindow* window);
+void FitInputWindow(TInputWindowHost& host, TInputWindow* window);
 
 /// Opens the input window of type W, or brings the open one to the front, and fills it from
 /// the project.
 template <class W>
-W* ShowInputWindow(TMainForm& main) {
-  W* window = FindInputWindow<W>(main.mdiArea());
+W* ShowInputWindow(TInputWindowHost& host) {
+  W* window = FindInputWindow<W>(host.mdiArea());
   const bool created = window == nullptr;
   if (created) {
-    window = new W(main);
-    AddInputWindow(main, window);
+    window = new W(host);
+    AddInputWindow(host, window);
   }
   window->FormActivate();
   QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -106,8 +107,8 @@ W* ShowInputWindow(TMainForm& main) {
     frame->showNormal();
     // Shown and filled from the project, a new window knows its natural size (a table's
     // columns, say).
-    if (created) FitInputWindow(main, window);
-    main.mdiArea()->setActiveSubWindow(frame);
+    if (created) FitInputWindow(host, window);
+    host.mdiArea()->setActiveSubWindow(frame);
   }
   return window;
 }

@@ -8,9 +8,9 @@
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/dialogs/frm_shaftpeneta.h"
-#include "app/dialogs/frm_water_depth.h"
 #include "app/project/run_input_checks.h"
 
 namespace korva::ui {
@@ -33,21 +33,21 @@ void MarkEntry(QWidget* window, TDataEdit* entry, const QString& reason) {
   entry->setFocus(Qt::OtherFocusReason);
 }
 
-void MarkProblem(TMainForm& main, const app::TInputProblem& problem) {
+void MarkProblem(TInputWindowHost& host, const app::TInputProblem& problem) {
   const QString reason = QString::fromStdString(problem.message);
   switch (problem.place) {
     case app::TInputPlace::CircularOuterDiameter:
     case app::TInputPlace::CircularInnerDiameter: {
-      auto* window = ShowInputWindow<TfrmShaftpeneta>(main);
+      auto* window = ShowInputWindow<TfrmCircularSection>(host);
       MarkEntry(window,
-                window->entry(problem.place == app::TInputPlace::CircularOuterDiameter ? TfrmShaftpeneta::kOd
-                                                                                        : TfrmShaftpeneta::kId),
+                window->entry(problem.place == app::TInputPlace::CircularOuterDiameter ? TfrmCircularSection::kOd
+                                                                                            : TfrmCircularSection::kId),
                 reason);
       return;
     }
     case app::TInputPlace::NoncircularPerimeter:
     case app::TInputPlace::NoncircularTipArea: {
-      auto* window = ShowInputWindow<TfrmNCsection>(main);
+      auto* window = ShowInputWindow<TfrmNCsection>(host);
       MarkEntry(window,
                 window->entry(problem.place == app::TInputPlace::NoncircularPerimeter ? TfrmNCsection::kPerimeter
                                                                                        : TfrmNCsection::kTipArea),
@@ -55,14 +55,14 @@ void MarkProblem(TMainForm& main, const app::TInputProblem& problem) {
       return;
     }
     case app::TInputPlace::LayerBottomDepth: {
-      auto* window = ShowInputWindow<TDlgSoilLayers>(main);
+      auto* window = ShowInputWindow<TDlgSoilLayers>(host);
       window->grid()->scrollTo(window->grid()->model()->index(problem.row, 2));
       MarkEntry(window, window->entry(problem.row, 2), reason);
       return;
     }
     case app::TInputPlace::LayerProperty: {
       // The property sits in the layer's own window, opened from its button.
-      auto* window = ShowInputWindow<TDlgSoilLayers>(main);
+      auto* window = ShowInputWindow<TDlgSoilLayers>(host);
       window->grid()->scrollTo(window->grid()->model()->index(problem.row, 0));
       if (QPushButton* button = window->editButton(problem.row)) {
         button->setStyleSheet(QStringLiteral("QPushButton { background: #ffd0d0; border: 2px solid #c00000; }"));
@@ -72,7 +72,7 @@ void MarkProblem(TMainForm& main, const app::TInputProblem& problem) {
       return;
     }
     case app::TInputPlace::CriticalDepth: {
-      auto* window = ShowInputWindow<TfrmWaterDepth>(main);
+      auto* window = ShowInputWindow<TfrmComputationMethods>(host);
       MarkEntry(window, window->criticalDepthEntry(), reason);
       return;
     }
@@ -81,13 +81,13 @@ void MarkProblem(TMainForm& main, const app::TInputProblem& problem) {
 
 }  // namespace
 
-bool CheckRunInput(TMainForm& main) {
-  const std::vector<app::TInputProblem> problems = app::RunInputProblems(main.project());
+bool CheckRunInput(TInputWindowHost& host) {
+  const std::vector<app::TInputProblem> problems = app::RunInputProblems(host.project());
   if (problems.empty()) return true;
-  MarkProblem(main, problems.front());
+  MarkProblem(host, problems.front());
   QStringList lines;
   for (const app::TInputProblem& problem : problems) lines << QString::fromStdString(problem.message);
-  ShowMessage(&main, TMessageKind::Warning,
+  ShowMessage(host.hostWidget(), TMessageKind::Warning,
               QObject::tr("The analysis cannot run with these input values (the first one is marked):") +
                   QStringLiteral("\n\n") + lines.join('\n'));
   return false;

@@ -4,11 +4,11 @@
 
 namespace korva::ui {
 
-class TMainForm;
+class TInputWindowHost;
 
 /// Checks the project before a run. When a value cannot be used, opens the input window
 /// that holds the first such value, marks its entry (or the layer's edit button for a layer
 /// property) and shows every problem in a warning box. Returns true when the run may go on.
-bool CheckRunInput(TMainForm& main);
+bool CheckRunInput(TInputWindowHost& host);
 
 }  // namespace korva::ui

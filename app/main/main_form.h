@@ -1,5 +1,6 @@
-// TMainForm: the frame window of WINKORVA2015 with its menus, toolbar, file commands,
-// recent files, analysis run and result commands.
+// TMainForm: the frame window of WINKORVA2015: file commands, recent files, child windows,
+// the analysis run and the result commands. Menus and toolbar come from the command table
+// (main_commands.h), the engine call from TEngineRunner (engine_runner.h).
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/dialogs/input_window_host.h"
+#include "app/main/engine_runner.h"
+#include "app/main/main_commands.h"
 #include "app/main/user_settings.h"
 #include "app/plot/graphics_menu.h"
 #include "app/plot/result_plots.h"
@@ -15,7 +19,6 @@
 #include "app/project/project_tables.h"
 
 class QAction;
-class QLibrary;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -23,33 +26,12 @@ class QToolBar;
 
 namespace korva::ui {
 
+class TDesignController;
 class TDlgExport;
 class TResultsPanel;
 
-/// The result plots and commands of the Graphics menu, in menu order.
-enum class TResultPlot {
-  UnitSkinFriction,
-  SkinFriction,
-  TipResistance,
-  TotalCapacity,
-  LoadDistribution,
-  Combined,
-  AxialLoadSettlement,
-  TzCurves,
-  ExtraTzCurves,
-  QwCurve,
-  ExportToExcel,
-};
-inline constexpr int kResultPlotCount = 11;
-
-/// Message of a completed engine call.
-inline constexpr const char* kComputationsCompleted =
-    "Computations are completed. Please, check output file for results or error messages.";
-inline constexpr const char* kComputationsStopped =
-    "The analysis did not complete. The output file gives the reason when it could be written; if it is "
-    "missing or incomplete, check the free space and the write permission of the project's folder.";
-
-class TMainForm : public QMainWindow {
+/// The frame window; the windows it opens see it through TInputWindowHost.
+class TMainForm : public QMainWindow, public TInputWindowHost {
   Q_OBJECT
 
 public:
@@ -57,18 +39,19 @@ public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  app::TProgramData& project() const { return *mProject; }
-  app::TProjectTables& tables() { return mTables; }
-  app::TResultPlots& plots() { return mPlots; }
-  QMdiArea* mdiArea() const { return mMdiArea; }
+  QWidget* hostWidget() override { return this; }
+  app::TProgramData& project() const override { return *mProject; }
+  app::TProjectTables& tables() override { return mTables; }
+  app::TResultPlots& plots() override { return mPlots; }
+  QMdiArea* mdiArea() const override { return mMdiArea; }
   TUserSettings& settings() { return mSettings; }
   /// True while the last plot data file was read completely; false after New.
-  bool resultsLoaded() const { return mPlots.ResultsLoaded; }
+  bool resultsLoaded() const override { return mPlots.ResultsLoaded; }
 
   /// Folder the engine library is loaded from (the program's folder by default; an
   /// installed program also looks in ../lib beside it).
-  QString engineFolder() const { return mEngineFolder; }
-  void setEngineFolder(const QString& folder) { mEngineFolder = folder; }
+  QString engineFolder() const { return mRunner.folder(); }
+  void setEngineFolder(const QString& folder) { mRunner.setFolder(folder); }
 
   /// Runs the start-up steps: opens the project named by the first command-line argument
   /// (".kv7d" appended when its file name has no "."), else keeps the new project.
@@ -100,20 +83,22 @@ public:
   /// refused entry in the active window leaves the units as they are.
   void switchUnits(int system);
   /// Enables the circular and noncircular pile commands from the project's section.
-  void updatePileShapeCommands();
+  void updatePileShapeCommands() override;
   /// Enables the result toolbar buttons and the Graphics menu items.
-  void checkSpeedButtons();
+  void updateResultCommands() override;
   /// Writes the user settings.
-  void updateRegistry();
+  void saveSettings();
+  QString wordProcessor() const override { return mSettings.WordProcessor; }
+  void setWordProcessor(const QString& program) override;
   /// Moves a path to the front of the recent-file list and writes the settings.
   void updatePrevFile(const QString& path);
   /// Stores the edits of the active child window. Returns false when an entry was refused
   /// (the window then stays active).
-  bool deactivateActiveChild();
+  bool deactivateActiveChild() override;
   /// Opens a text file in the external editor the user set, or in the built-in viewer when
   /// none is set; shows "An error occurred in running the Word Processor" when the editor
   /// cannot be started.
-  void editInWordProcessor(const QString& file);
+  void editInWordProcessor(const QString& file) override;
 
   /// Opens a result plot's window in the MDI area (or brings back the open one) when its
   /// Graphics item is enabled; "Export Plots to Excel" opens the export dialog.
@@ -125,14 +110,15 @@ public:
   app::TGraphicsMenuState graphicsState() const;
   /// The plot of the CPT window's converted views (SPT, Su); the qc points stay in the
   /// project's CPT plot. It lives as long as the window that may show it.
-  app::TGraphPlot& cptViewPlot() { return mCptView; }
+  app::TGraphPlot& cptViewPlot() override { return mCptView; }
 
   /// Commands by their role, for tests and for the windows that come later.
   QAction* action(const char* name) const;
   QAction* resultAction(TResultPlot plot) const { return mResultActions[static_cast<std::size_t>(plot)]; }
-  QMenu* fileMenu() const { return mFileMenu; }
-  QMenu* computationMenu() const { return mComputationMenu; }
-  QMenu* windowMenu() const { return mWindowMenu; }
+  QMenu* fileMenu() const { return menu(TMenuId::File); }
+  QMenu* computationMenu() const { return menu(TMenuId::Computation); }
+  QMenu* windowMenu() const { return menu(TMenuId::Window); }
+  QMenu* menu(TMenuId id) const { return mMenus[static_cast<std::size_t>(id)]; }
   QToolBar* toolBar() const { return mToolBar; }
   /// The results summary docked below the windows; shown while results are loaded.
   TResultsPanel* resultsPanel() const { return mResultsPanel; }
@@ -164,20 +150,17 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
-  void createActions();
-  void createMenus();
-  void createToolBar();
+  /// Builds the commands, the menus and the toolbar from the command table.
+  void createCommands();
+  void addDesignCommands();
   QAction* addCommand(const char* name, const QString& caption, const std::function<void()>& handler);
   void setCaption();
   void newProjectData();
   void afterProjectChanged();
   bool writeProject(bool duringRun);
   bool runEngine();
-  /// Shows the lines with which the engine stopped a run, read from its report.
-  void reportStoppedRun();
   void loadResults(bool showMessages);
   void refreshResultsSummary();
-  void openSoilLayers();
   void childActivated(QMdiSubWindow* window);
   bool commitChild(QMdiSubWindow* window);
   void closeChildWindows();
@@ -187,22 +170,15 @@ private:
   app::TResultPlots mPlots;
   app::TGraphPlot mCptView;
   TUserSettings mSettings;
-  QString mEngineFolder;
-  std::unique_ptr<QLibrary> mEngine;
+  TEngineRunner mRunner;
 
   QMdiArea* mMdiArea = nullptr;
   QPointer<QMdiSubWindow> mActiveChild;
   bool mCommitting = false;
-  QMenu* mFileMenu = nullptr;
-  QMenu* mDataMenu = nullptr;
-  QMenu* mOptionsMenu = nullptr;
-  QMenu* mUnitsMenu = nullptr;
-  QMenu* mComputationMenu = nullptr;
-  QMenu* mGraphicsMenu = nullptr;
-  QMenu* mWindowMenu = nullptr;
-  QMenu* mHelpMenu = nullptr;
+  std::array<QMenu*, kMenuCount> mMenus{};
   QToolBar* mToolBar = nullptr;
   TResultsPanel* mResultsPanel = nullptr;
+  TDesignController* mDesign = nullptr;
   std::array<QAction*, kRecentFileCount> mRecentActions{};
   QAction* mRecentSeparator = nullptr;
   QAction* mWindowSeparator = nullptr;

@@ -15,7 +15,7 @@
 #include "app/controls/ui/message_boxes.h"
 #include "app/design/design_plots.h"
 #include "app/design/ui/dlg_design.h"
-#include "app/main/main_form.h"
+#include "app/dialogs/input_window_host.h"
 
 namespace korva::ui {
 
@@ -23,28 +23,21 @@ namespace {
 
 constexpr const char* kVersion = "2015.7.1";
 
-std::filesystem::path ProjectPath(const TMainForm& form) { return form.project().FileName; }
+std::filesystem::path ProjectPath(const TInputWindowHost& host) { return host.project().FileName; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TDesignController::TDesignController(TMainForm& form) : QObject(&form), mForm(form) {
+TDesignController::TDesignController(TInputWindowHost& host, QWidget* frame)
+    : QObject(frame), mHost(host), mFrame(frame) {
   mOptions = app::DefaultDesignOptions();
 
-  auto* exportPdf = new QAction(tr("Export &PDF..."), this);
-  exportPdf->setObjectName(QStringLiteral("FileExportPdf"));
-  connect(exportPdf, &QAction::triggered, this, &TDesignController::exportPdfClick);
-  QMenu* file = form.fileMenu();
-  const QList<QAction*> items = file->actions();
-  QAction* before = nullptr;
-  for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-    if (items[i] == form.action("FileSaveAs")) before = items[i + 1];
-  }
-  file->insertAction(before, exportPdf);
-  connect(file, &QMenu::aboutToShow, this, [this, exportPdf] { exportPdf->setEnabled(mForm.resultsLoaded()); });
+  mExportPdf = new QAction(tr("Export &PDF..."), this);
+  mExportPdf->setObjectName(QStringLiteral("FileExportPdf"));
+  connect(mExportPdf, &QAction::triggered, this, &TDesignController::exportPdfClick);
 
-  mDock = new QDockWidget(tr("Required Penetration"), &form);
+  mDock = new QDockWidget(tr("Required Penetration"), frame);
   mDock->setObjectName(QStringLiteral("RequiredPenetrationDock"));
   auto* panel = new QWidget(mDock);
   auto* layout = new QVBoxLayout(panel);
@@ -56,44 +49,39 @@ TDesignController::TDesignController(TMainForm& form) : QObject(&form), mForm(fo
   layout->addWidget(mHeading);
   layout->addWidget(mTable);
   mDock->setWidget(panel);
-  form.addDockWidget(Qt::BottomDockWidgetArea, mDock);
   mDock->hide();
 
-  auto* edit = new QAction(tr("Design &Load and Factors..."), this);
-  edit->setObjectName(QStringLiteral("CompDesignLoad"));
-  connect(edit, &QAction::triggered, this, &TDesignController::editOptions);
+  mDesignLoad = new QAction(tr("Design &Load and Factors..."), this);
+  mDesignLoad->setObjectName(QStringLiteral("CompDesignLoad"));
+  connect(mDesignLoad, &QAction::triggered, this, &TDesignController::editOptions);
   QAction* show = mDock->toggleViewAction();
   show->setText(tr("&Required Penetration"));
   show->setObjectName(QStringLiteral("CompRequiredPenetration"));
-  form.computationMenu()->addSeparator();
-  form.computationMenu()->addAction(edit);
-  form.computationMenu()->addAction(show);
-
-  connect(&form, &TMainForm::projectReplaced, this, &TDesignController::readForProject);
-  connect(&form, &TMainForm::projectWritten, this, &TDesignController::writeForProject);
-  connect(&form, &TMainForm::resultsReloaded, this, &TDesignController::refresh);
-  refresh();
 }
+
+QAction* TDesignController::requiredPenetrationAction() const { return mDock->toggleViewAction(); }
+
+void TDesignController::updateCommands() { mExportPdf->setEnabled(mHost.resultsLoaded()); }
 
 void TDesignController::setOptions(const app::TDesignOptions& options) {
   if (options == mOptions) return;
   mOptions = options;
-  mForm.tables().SetModified(true);
+  mHost.tables().SetModified(true);
   refresh();
 }
 
 void TDesignController::readForProject() {
-  const app::TDesignRead read = app::ReadDesignFile(app::DesignFilePath(ProjectPath(mForm)));
+  const app::TDesignRead read = app::ReadDesignFile(app::DesignFilePath(ProjectPath(mHost)));
   mOptions = read.options;
   if (!read.error.empty()) {
-    ShowMessage(&mForm, TMessageKind::Warning,
+    ShowMessage(mFrame, TMessageKind::Warning,
                 tr("The design load and factors could not be read; the defaults are used."), Text(read.error));
   }
   refresh();
 }
 
 void TDesignController::writeForProject() {
-  const std::filesystem::path project = ProjectPath(mForm);
+  const std::filesystem::path project = ProjectPath(mHost);
   if (project.filename() == app::kNewProjectFileName) return;
   const std::filesystem::path path = app::DesignFilePath(project);
   // A project without design entries gets no companion file, and an unchanged one is not
@@ -104,14 +92,14 @@ void TDesignController::writeForProject() {
   if (onDisk.exists && onDisk.error.empty() && onDisk.options == mOptions) return;
   std::string error;
   if (!app::WriteDesignFile(path, mOptions, error)) {
-    ShowMessage(&mForm, TMessageKind::Warning, tr("The design load and factors were not saved."), Text(error));
+    ShowMessage(mFrame, TMessageKind::Warning, tr("The design load and factors were not saved."), Text(error));
   }
 }
 
 void TDesignController::refresh() {
-  mCheck = app::CheckDesignOfPlots(mForm.plots(), mForm.project(), mOptions);
-  app::ApplyDesignGuides(mForm.plots(), mCheck);
-  const bool english = mForm.plots().pltTotal.Units() != app::kSiUnits;
+  mCheck = app::CheckDesignOfPlots(mHost.plots(), mHost.project(), mOptions);
+  app::ApplyDesignGuides(mHost.plots(), mCheck);
+  const bool english = mHost.plots().pltTotal.Units() != app::kSiUnits;
   const QString length = english ? QStringLiteral("ft") : QStringLiteral("m");
   const QString force = english ? QStringLiteral("kips") : QStringLiteral("kN");
   const bool allowable = mOptions.approach == app::TSafetyApproach::FactorOfSafety;
@@ -120,12 +108,12 @@ void TDesignController::refresh() {
                                      (allowable ? tr("Allowable capacity (%1)") : tr("Factored capacity (%1)")).arg(force),
                                      tr("Factors")});
   mTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  if (!mForm.resultsLoaded()) {
+  if (!mHost.resultsLoaded()) {
     mHeading->setText(tr("Run the analysis to see the required penetration."));
     mTable->setRowCount(0);
   } else if (!mCheck) {
     mHeading->setText(tr("No design load for %1 is entered (Computation > Design Load and Factors).")
-                          .arg(mForm.project().LoadingType == 1 ? tr("tension") : tr("compression")));
+                          .arg(mHost.project().LoadingType == 1 ? tr("tension") : tr("compression")));
     mTable->setRowCount(0);
   } else {
     mHeading->setText(Text(app::DesignTableLines(*mCheck).front()));
@@ -150,33 +138,33 @@ void TDesignController::refresh() {
     }
   }
   // Open graph windows show the new design load at their next paint.
-  for (QMdiSubWindow* window : mForm.mdiArea()->subWindowList()) {
+  for (QMdiSubWindow* window : mHost.mdiArea()->subWindowList()) {
     if (window->widget() != nullptr) window->widget()->update();
   }
 }
 
 void TDesignController::editOptions() {
-  if (!mForm.deactivateActiveChild()) return;
-  TDlgDesign dialog(mOptions, mForm.project().UnitSystem, &mForm);
+  if (!mHost.deactivateActiveChild()) return;
+  TDlgDesign dialog(mOptions, mHost.project().UnitSystem, mFrame);
   if (dialog.exec() != QDialog::Accepted) return;
   setOptions(dialog.options());
   if (mCheck) mDock->show();
 }
 
 bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QString* error) {
-  if (!mForm.resultsLoaded()) {
+  if (!mHost.resultsLoaded()) {
     if (error != nullptr) *error = tr("Run the analysis before exporting the calculation package.");
     return false;
   }
   // The package shows the project beside its results: after any change the two may differ.
-  if (mForm.tables().IsModified()) {
+  if (mHost.tables().IsModified()) {
     if (error != nullptr) {
       *error = tr("The project has changed since its last run. Run the analysis again before exporting the "
                   "calculation package.");
     }
     return false;
   }
-  std::filesystem::path report = ProjectPath(mForm);
+  std::filesystem::path report = ProjectPath(mHost);
   report.replace_extension(".kv7o");
   std::vector<std::string> lines;
   if (!app::ReadTextLines(report, lines)) {
@@ -186,7 +174,7 @@ bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QS
   const QDate today = QDate::currentDate();
   const app::TPackageInfo info{kVersion, app::PackageDate(today.year(), today.month(), today.day()), paper};
   std::string message;
-  const bool written = app::WriteCalculationPackage(mForm.project(), mForm.plots(), lines, mOptions, info,
+  const bool written = app::WriteCalculationPackage(mHost.project(), mHost.plots(), lines, mOptions, info,
                                                     path.toStdString(), message);
   refresh();
   if (!written && error != nullptr) *error = Text(message);
@@ -194,12 +182,12 @@ bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QS
 }
 
 void TDesignController::exportPdfClick() {
-  if (!mForm.deactivateActiveChild()) return;
+  if (!mHost.deactivateActiveChild()) return;
   const QString a4 = tr("PDF, A4 (*.pdf)");
   const QString letter = tr("PDF, US Letter (*.pdf)");
-  std::filesystem::path proposed = ProjectPath(mForm);
+  std::filesystem::path proposed = ProjectPath(mHost);
   proposed.replace_extension(".pdf");
-  QFileDialog dialog(&mForm, tr("Export PDF"));
+  QFileDialog dialog(mFrame, tr("Export PDF"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({a4, letter});
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -210,7 +198,7 @@ void TDesignController::exportPdfClick() {
   const app::TPaperSize paper = dialog.selectedNameFilter() == letter ? app::TPaperSize::Letter : app::TPaperSize::A4;
   QString error;
   if (!exportPdf(dialog.selectedFiles().first(), paper, &error)) {
-    ShowMessage(&mForm, TMessageKind::Warning, tr("The calculation package was not written."), error);
+    ShowMessage(mFrame, TMessageKind::Warning, tr("The calculation package was not written."), error);
   }
 }
 

@@ -14,16 +14,19 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QTableWidget;
+class QWidget;
 
 namespace korva::ui {
 
-class TMainForm;
+class TInputWindowHost;
 
 class TDesignController : public QObject {
   Q_OBJECT
 public:
-  /// Adds the commands to the main window's menus and follows its project.
-  explicit TDesignController(TMainForm& form);
+  /// Creates the commands and the summary dock (a child of `frame`, hidden) over the host's
+  /// project. The main window puts the commands into its menus, docks the summary and calls
+  /// readForProject, writeForProject and refresh as its project is replaced, written and run.
+  TDesignController(TInputWindowHost& host, QWidget* frame);
 
   const app::TDesignOptions& options() const { return mOptions; }
   /// Replaces the options (marking the project modified when they differ) and refreshes the
@@ -36,6 +39,15 @@ public:
   /// there are no results, the project changed since they were made, or the file cannot be
   /// written (an old file then stays as it was).
   bool exportPdf(const QString& path, app::TPaperSize paper, QString* error);
+
+  /// File > Export PDF; enabled while results are loaded (see updateCommands).
+  QAction* exportPdfAction() const { return mExportPdf; }
+  /// Computation > Design Load and Factors.
+  QAction* designLoadAction() const { return mDesignLoad; }
+  /// Computation > Required Penetration: shows and hides the summary.
+  QAction* requiredPenetrationAction() const;
+  /// Enables Export PDF from the loaded results, as the File menu opens.
+  void updateCommands();
 
   QTableWidget* summaryTable() const { return mTable; }
   QDockWidget* summaryDock() const { return mDock; }
@@ -53,7 +65,10 @@ private:
   void editOptions();
   void exportPdfClick();
 
-  TMainForm& mForm;
+  TInputWindowHost& mHost;
+  QWidget* mFrame;
+  QAction* mExportPdf = nullptr;
+  QAction* mDesignLoad = nullptr;
   app::TDesignOptions mOptions;
   std::optional<app::TDesignCheck> mCheck;
   QDockWidget* mDock = nullptr;

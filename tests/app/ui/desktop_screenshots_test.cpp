@@ -18,8 +18,8 @@
 
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/dialogs/frm_shaftpeneta.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -80,7 +80,7 @@ TEST_F(DesktopScreenshots, WindowsGraphsAndPictures) {
   // A maximised graph, then an input window opened after it, then cascading.
   form.showResultPlot(TResultPlot::TotalCapacity);
   shoot("graph-total-capacity");
-  ShowInputWindow<TfrmShaftpeneta>(form);
+  ShowInputWindow<TfrmCircularSection>(form);
   shoot("input-window-after-maximised-graph");
   form.action("WindowCascade")->trigger();
   shoot("window-cascade");
@@ -102,7 +102,7 @@ TEST_F(DesktopScreenshots, WindowsGraphsAndPictures) {
     form.mdiArea()->closeAllSubWindows();
   }
 
-  ShowInputWindow<TfrmShaftpeneta>(form);
+  ShowInputWindow<TfrmCircularSection>(form);
   shoot("circular-pile-window");
   form.mdiArea()->closeAllSubWindows();
   auto* view = ShowInputWindow<TDlgSideView>(form);

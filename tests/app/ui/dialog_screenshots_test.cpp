@@ -8,16 +8,17 @@
 #include <QSettings>
 
 #include "app/controls/ui/data_edit.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
-#include "app/dialogs/frm_material.h"
-#include "app/dialogs/frm_shaftpeneta.h"
 #include "app/dialogs/dlg_title.h"
 #include "app/dialogs/dlg_tz_print.h"
-#include "app/dialogs/frm_water_depth.h"
+#include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_computation_methods.h"
+#include "app/dialogs/frm_material.h"
+#include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -45,8 +46,8 @@ TEST(DialogScreenshots, ExampleProject) {
   form.openFileName(testing::ExamplePath("clay-over-sand-pipe/clay_over_sand.kv7d"), 1);
   Save<TDlgSoilLayers>(form, dir, "dialog-soil-layers.png");
   Save<TfrmMaterial>(form, dir, "dialog-pile-material.png");
-  Save<TfrmShaftpeneta>(form, dir, "dialog-circular-pile.png");
-  Save<TfrmWaterDepth>(form, dir, "dialog-computation-methods.png");
+  Save<TfrmCircularSection>(form, dir, "dialog-circular-pile.png");
+  Save<TfrmComputationMethods>(form, dir, "dialog-computation-methods.png");
   Save<TdlgTitle>(form, dir, "dialog-project-title.png");
   Save<TDlgOptions>(form, dir, "dialog-control-options.png");
   Save<TDlgTZPrint>(form, dir, "dialog-tz-printing.png");
@@ -59,8 +60,8 @@ TEST(DialogScreenshots, ExampleProject) {
 
   // The CPT window of a project with cone data.
   form.openFileName(testing::ExamplePath("offshore-pipe-si/offshore_pipe.kv7d"), 1);
-  Save<TDlgInputMotion>(form, dir, "dialog-cpt-data.png");
-  auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  Save<TDlgCptData>(form, dir, "dialog-cpt-data.png");
+  auto* cpt = ShowInputWindow<TDlgCptData>(form);
   cpt->fileName()->setText(testing::ExamplePath("offshore-pipe-si/offshore_pipe.cpt"));
   cpt->headerLines()->setNumber(1);
   cpt->dataLines()->setNumber(71);

@@ -16,8 +16,9 @@
 #include <QTemporaryDir>
 
 #include "app/controls/unit_templates.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_cpt_import.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -121,7 +122,7 @@ protected:
 
 TEST_F(CptImportWindowTest, AcceptedPointsBecomeTheProjectsCptData) {
   form.tables().SetModified(false);
-  auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  auto* cpt = ShowInputWindow<TDlgCptData>(form);
   EXPECT_TRUE(cpt->importButton()->isEnabled());
   {
     // Cancel: the dialog never touches the project.
@@ -166,7 +167,7 @@ TEST_F(CptImportWindowTest, ALongSoundingIsReducedAndTheWindowSaysSo) {
   file.write("depth [m],qc [MPa]\n");
   for (int i = 1; i <= 1500; ++i) file.write(QByteArray::number(0.02 * i, 'f', 2) + "," + QByteArray::number(1 + i % 7) + "\n");
   file.close();
-  auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  auto* cpt = ShowInputWindow<TDlgCptData>(form);
   TDlgCptImport dialog(kSiUnits, cpt);
   ASSERT_TRUE(dialog.openFile(path));
   EXPECT_TRUE(dialog.importedPoints().reduced);

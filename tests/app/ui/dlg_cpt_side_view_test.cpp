@@ -16,8 +16,9 @@
 #include <QTextStream>
 
 #include "app/controls/ui/data_edit.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_side_view.h"
+#include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -43,8 +44,8 @@ protected:
     file.write(text.toUtf8());
     return path;
   }
-  TDlgInputMotion* open(const QString& path, int lines, int header, int columns, double ua) {
-    auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  TDlgCptData* open(const QString& path, int lines, int header, int columns, double ua) {
+    auto* cpt = ShowInputWindow<TDlgCptData>(form);
     cpt->fileName()->setText(path);
     cpt->dataLines()->setNumber(lines);
     cpt->headerLines()->setNumber(header);
@@ -117,7 +118,7 @@ TEST(CptViews, ConvertConeResistanceBySystemOfUnits) {
 
 TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
   const QString path = write("cpt.txt", "header\n10 100 1\n20 200 2\n");
-  TDlgInputMotion* cpt = open(path, 2, 1, 3, 1.0);
+  TDlgCptData* cpt = open(path, 2, 1, 3, 1.0);
   form.tables().SetModified(false);
 
   TGraphPlot* shown = cpt->showView(TCptView::Qc);
@@ -162,7 +163,7 @@ TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
 
 TEST_F(CptWindowTest, OpeningAndClosingLeavesAProjectWithoutCptDataUnchanged) {
   form.tables().SetModified(false);
-  auto* cpt = ShowInputWindow<TDlgInputMotion>(form);
+  auto* cpt = ShowInputWindow<TDlgCptData>(form);
   EXPECT_DOUBLE_EQ(cpt->dataLines()->number(), 2.0);
   ASSERT_TRUE(cpt->commitEdits());
   EXPECT_EQ(form.project().CptDataLines, 0);
@@ -176,7 +177,7 @@ TEST_F(CptWindowTest, OpeningAndClosingLeavesAProjectWithoutCptDataUnchanged) {
 
 TEST_F(CptWindowTest, MissingAndBrokenFilesAreReported) {
   const QString missing = QDir(folder.path()).filePath("gone.txt");
-  TDlgInputMotion* cpt = open(missing, 2, 0, 2, 1.0);
+  TDlgCptData* cpt = open(missing, 2, 0, 2, 1.0);
   EXPECT_TRUE(cpt->editFile()->isEnabled());
   EXPECT_EQ(cpt->showView(TCptView::Qc), nullptr);
   EXPECT_EQ(boxes.messages, QStringList{"File " + missing + " does not exist"});

@@ -11,11 +11,12 @@
 
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/table_form.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_title.h"
 #include "app/dialogs/dlg_tz_print.h"
+#include "app/main/main_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -59,7 +60,7 @@ TEST_F(SecondaryWindowsTest, MenuCommandsOpenEachWindowOnceWithItsCaption) {
   check("DataTitle", static_cast<TdlgTitle*>(nullptr), "Project Title");
   check("OptionsControl", static_cast<TDlgOptions*>(nullptr), "Control Options");
   check("OptionsPrintTz", static_cast<TDlgTZPrint*>(nullptr), "Option of Printing t-z Curves");
-  check("DataCpt", static_cast<TDlgInputMotion*>(nullptr), "Data of Cone Penetration Test");
+  check("DataCpt", static_cast<TDlgCptData*>(nullptr), "Data of Cone Penetration Test");
   check("CompViewProfile", static_cast<TDlgSideView*>(nullptr), "Elevation View");
   check("BtnTitle", static_cast<TdlgTitle*>(nullptr), "Project Title");
   check("BtnViewProfile", static_cast<TDlgSideView*>(nullptr), "Elevation View");

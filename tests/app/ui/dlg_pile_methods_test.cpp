@@ -9,10 +9,11 @@
 
 #include "app/controls/ui/data_edit.h"
 #include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/dialogs/frm_shaftpeneta.h"
-#include "app/dialogs/frm_water_depth.h"
+#include "app/main/main_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -34,9 +35,9 @@ protected:
 };
 
 TEST_F(PileWindowsTest, HPileMakesTheProjectNoncircularAndClosesTheCircularWindow) {
-  ShowInputWindow<TfrmShaftpeneta>(form);
+  ShowInputWindow<TfrmCircularSection>(form);
   auto* material = ShowInputWindow<TfrmMaterial>(form);
-  EXPECT_NE(FindInputWindow<TfrmShaftpeneta>(form.mdiArea()), nullptr);
+  EXPECT_NE(FindInputWindow<TfrmCircularSection>(form.mdiArea()), nullptr);
   material->pileTypeButton(pile_type::kHPile)->setChecked(true);
   EXPECT_FALSE(material->steelOpen()->isEnabled());
   ASSERT_TRUE(material->commitEdits());
@@ -45,7 +46,7 @@ TEST_F(PileWindowsTest, HPileMakesTheProjectNoncircularAndClosesTheCircularWindo
   EXPECT_TRUE(form.action("DataNoncircular")->isEnabled());
   EXPECT_FALSE(form.action("DataCircular")->isEnabled());
   QCoreApplication::processEvents();
-  EXPECT_EQ(FindInputWindow<TfrmShaftpeneta>(form.mdiArea()), nullptr);
+  EXPECT_EQ(FindInputWindow<TfrmCircularSection>(form.mdiArea()), nullptr);
 
   // Square precast piles are noncircular too and have no end choice.
   material->pileTypeButton(pile_type::kPrecastConcrete)->setChecked(true);
@@ -104,31 +105,32 @@ TEST_F(PileWindowsTest, CircularWindowEnablesTheEndSectionOnlyForOpenPipes) {
   project().PileType = pile_type::kSteelPipe;
   project().IsClosedEnd = true;
   project().EndSectionLength = 3.0;
-  auto* circular = ShowInputWindow<TfrmShaftpeneta>(form);
-  EXPECT_TRUE(circular->entry(TfrmShaftpeneta::kId)->isEnabled());
-  EXPECT_FALSE(circular->entry(TfrmShaftpeneta::kEsl)->isEnabled());
-  EXPECT_FALSE(circular->entry(TfrmShaftpeneta::kEid)->isEnabled());
+  auto* circular = ShowInputWindow<TfrmCircularSection>(form);
+  EXPECT_TRUE(circular->entry(TfrmCircularSection::kId)->isEnabled());
+  EXPECT_FALSE(circular->entry(TfrmCircularSection::kEsl)->isEnabled());
+  EXPECT_FALSE(circular->entry(TfrmCircularSection::kEid)->isEnabled());
   EXPECT_FALSE(circular->plugGroup()->isVisible());
-  EXPECT_EQ(circular->entry(TfrmShaftpeneta::kPsl)->editLabel()->text(), QStringLiteral("&Pile Stickup Length, PSL (ft)"));
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kPsl)->editLabel()->text(),
+            QStringLiteral("&Pile Stickup Length, PSL (ft)"));
 
   project().IsClosedEnd = false;
   circular->FormActivate();
-  EXPECT_TRUE(circular->entry(TfrmShaftpeneta::kEsl)->isEnabled());
+  EXPECT_TRUE(circular->entry(TfrmCircularSection::kEsl)->isEnabled());
   EXPECT_TRUE(circular->plugGroup()->isVisible());
 
   // A timber pile has no inside: ID and the end section are cleared.
   project().PileType = pile_type::kTimber;
   project().InnerDiameter = 10.0;
   circular->FormActivate();
-  EXPECT_FALSE(circular->entry(TfrmShaftpeneta::kId)->isEnabled());
+  EXPECT_FALSE(circular->entry(TfrmCircularSection::kId)->isEnabled());
   ASSERT_TRUE(circular->commitEdits());
   EXPECT_DOUBLE_EQ(project().InnerDiameter, 0.0);
   EXPECT_DOUBLE_EQ(project().EndSectionLength, 0.0);
 }
 
 TEST_F(PileWindowsTest, NegativeStickupIsResetWithAMessageInBothSectionWindows) {
-  auto* circular = ShowInputWindow<TfrmShaftpeneta>(form);
-  TDataEdit* psl = circular->entry(TfrmShaftpeneta::kPsl);
+  auto* circular = ShowInputWindow<TfrmCircularSection>(form);
+  TDataEdit* psl = circular->entry(TfrmCircularSection::kPsl);
   psl->setText("-5");
   emit psl->exited();
   EXPECT_EQ(boxes.messages, QStringList{"Pile Stickup Length should be a positive number\nIt will be set as 0"});
@@ -151,7 +153,7 @@ TEST_F(PileWindowsTest, NegativeStickupIsResetWithAMessageInBothSectionWindows) 
 }
 
 TEST_F(PileWindowsTest, MethodsWindowKeepsTheLoadTransferMethodChecked) {
-  auto* methods = ShowInputWindow<TfrmWaterDepth>(form);
+  auto* methods = ShowInputWindow<TfrmComputationMethods>(form);
   methods->transferButton(method::kUwa)->setChecked(true);
   EXPECT_TRUE(methods->capacityBox(method::kUwa)->isChecked());
   EXPECT_FALSE(methods->lsLabel(method::kUwa)->isHidden());
@@ -194,7 +196,7 @@ TEST_F(PileWindowsTest, StoringMethodsTurnsSiltIntoSandAndClearsTheTaperWithoutF
   ChangeSoilType(tables, 0, kSoilSilt);
   tables.layerData(0).column(silt_column::kFrictionAngle).setFloat(0, 28.0);
   project().TaperAngle = 0.6;
-  auto* methods = ShowInputWindow<TfrmWaterDepth>(form);
+  auto* methods = ShowInputWindow<TfrmComputationMethods>(form);
   EXPECT_TRUE(methods->siltNote()->isHidden());
   // Adding FHWA makes the silt sand, and the window says so before it is stored.
   methods->capacityBox(method::kFhwa)->setChecked(true);

@@ -8,6 +8,7 @@
 #include "app/controls/ui/data_edit.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
+#include "app/main/main_form.h"
 #include "app/plot/ui/chart_form.h"
 #include "tests/app/ui/ui_test_support.h"
 

@@ -15,17 +15,18 @@
 #include <functional>
 
 #include "app/controls/ui/data_edit.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
 #include "app/dialogs/dlg_title.h"
 #include "app/dialogs/dlg_tz_print.h"
+#include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/dialogs/frm_shaftpeneta.h"
-#include "app/dialogs/frm_water_depth.h"
+#include "app/main/main_form.h"
 #include "tests/app/ui/project_snapshot.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -49,10 +50,10 @@ WindowCase Window(const char* name, int section = 0) {
 
 const std::vector<WindowCase>& Windows() {
   static const std::vector<WindowCase> windows = {
-      Window<TdlgTitle>("title"),           Window<TfrmWaterDepth>("methods"),
-      Window<TfrmMaterial>("material"),     Window<TfrmShaftpeneta>("circular", 1),
+      Window<TdlgTitle>("title"),           Window<TfrmComputationMethods>("methods"),
+      Window<TfrmMaterial>("material"),     Window<TfrmCircularSection>("circular", 1),
       Window<TfrmNCsection>("noncircular", 2), Window<TDlgSoilLayers>("soil layers"),
-      Window<TDlgInputMotion>("cpt"),       Window<TDlgOptions>("options"),
+      Window<TDlgCptData>("cpt"),       Window<TDlgOptions>("options"),
       Window<TDlgTZPrint>("t-z printing"),  Window<TDlgSideView>("elevation view"),
   };
   return windows;
@@ -146,14 +147,14 @@ TEST_F(InputWindowsTrust, UnitSwitchWithAnyInputWindowOpenConvertsTheWindowWithT
 
 TEST_F(InputWindowsTrust, SwitchedWindowsShowConvertedValuesAndUnits) {
   open("clay-over-sand-pipe/clay_over_sand.kv7d");
-  auto* circular = ShowInputWindow<TfrmShaftpeneta>(form);
+  auto* circular = ShowInputWindow<TfrmCircularSection>(form);
   auto* material = ShowInputWindow<TfrmMaterial>(form);
   auto* layers = ShowInputWindow<TDlgSoilLayers>(form);
   units(kSiUnits);
-  EXPECT_EQ(circular->entry(TfrmShaftpeneta::kOd)->text(), "457.2");
-  EXPECT_EQ(circular->entry(TfrmShaftpeneta::kOd)->editLabel()->text(), "&Outer Diameter, OD (mm)");
-  EXPECT_EQ(circular->entry(TfrmShaftpeneta::kTl)->text(), "21.336");
-  EXPECT_TRUE(circular->entry(TfrmShaftpeneta::kTl)->editLabel()->text().endsWith("(m)"));
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kOd)->text(), "457.2");
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kOd)->editLabel()->text(), "&Outer Diameter, OD (mm)");
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kTl)->text(), "21.336");
+  EXPECT_TRUE(circular->entry(TfrmCircularSection::kTl)->editLabel()->text().endsWith("(m)"));
   // 29 000 000 psi in kPa (199 947 961.5): the integer digits all show, the fraction is
   // rounded away.
   EXPECT_EQ(material->modulusEntry()->text(), "199947962");

@@ -283,7 +283,7 @@ TEST_F(MainFormTest, GraphicsItemsAndResultButtonsOpenTheirPlotsOnce) {
   // Tension leaves no tip resistance or Q-w curve; extra t-z curves need their option.
   form.project().LoadingType = 1;
   form.project().PrintExtraTZ = 0;
-  form.checkSpeedButtons();
+  form.updateResultCommands();
   EXPECT_FALSE(form.resultAction(TResultPlot::TipResistance)->isEnabled());
   EXPECT_FALSE(form.resultAction(TResultPlot::QwCurve)->isEnabled());
   EXPECT_FALSE(form.resultAction(TResultPlot::ExtraTzCurves)->isEnabled());
@@ -296,7 +296,7 @@ TEST_F(MainFormTest, GraphicsItemsAndResultButtonsOpenTheirPlotsOnce) {
   ASSERT_TRUE(QFile::remove(folder().filePath("graphs.kv7p")));
   form.showResultPlot(TResultPlot::TipResistance);
   EXPECT_EQ(form.mdiArea()->subWindowList().size(), 3);
-  form.checkSpeedButtons();
+  form.updateResultCommands();
   EXPECT_FALSE(form.action("BtnCombined")->isEnabled());
 
   // A new project closes the windows of the old one.
@@ -339,7 +339,7 @@ TEST_F(MainFormTest, ExportPlotsOpensTheExportDialogWithTheEnabledPlots) {
   form.action("CompRun")->trigger();
   ASSERT_TRUE(form.resultsLoaded());
   form.project().PrintExtraTZ = 0;
-  form.checkSpeedButtons();
+  form.updateResultCommands();
   form.resultAction(TResultPlot::ExportToExcel)->trigger();
   ASSERT_EQ(shown, 1);
   // Every plot but the extra t-z curves, which were not asked for.

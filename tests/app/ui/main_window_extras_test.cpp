@@ -18,15 +18,15 @@
 #include <QToolBar>
 
 #include "app/controls/ui/data_edit.h"
+#include "app/controls/ui/window_arrangement.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_soil_layers.h"
-#include "app/dialogs/frm_shaftpeneta.h"
+#include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/pile_sketches.h"
 #include "app/main/help_viewer.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "app/main/results_panel.h"
-#include "app/main/window_arrangement.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowExtras, InputWindowsOpenAtNaturalSizeAfterAMaximisedGraph) {
   ASSERT_NE(graph, nullptr);
   EXPECT_TRUE(graph->isMaximized());
 
-  auto* circular = ShowInputWindow<TfrmShaftpeneta>(form);
+  auto* circular = ShowInputWindow<TfrmCircularSection>(form);
   auto* frame = qobject_cast<QMdiSubWindow*>(circular->parentWidget());
   QApplication::processEvents();
   EXPECT_FALSE(frame->isMaximized());
@@ -204,14 +204,14 @@ TEST_F(MainWindowExtras, ClickingADimensionOfThePileSketchFocusesItsEntry) {
   form.resize(1000, 720);
   form.show();
   form.openFileName(copyExample("clay-over-sand-pipe/clay_over_sand.kv7d"), 1);
-  auto* window = ShowInputWindow<TfrmShaftpeneta>(form);
+  auto* window = ShowInputWindow<TfrmCircularSection>(form);
   QApplication::setActiveWindow(&form);
   window->sketch()->grab();  // paints it, placing the labels
   const std::vector<TSketchLabel>& labels = window->sketch()->labels();
   ASSERT_EQ(labels.size(), 7u);
   for (const TSketchLabel& label : labels) {
     SCOPED_TRACE(label.text.toStdString());
-    TDataEdit* entry = window->entry(static_cast<TfrmShaftpeneta::Entry>(label.entry));
+    TDataEdit* entry = window->entry(static_cast<TfrmCircularSection::Entry>(label.entry));
     if (!entry->isEnabled()) continue;
     const QPointF at = label.rect.center();
     QMouseEvent press(QEvent::MouseButtonPress, at, window->sketch()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -14,17 +14,18 @@
 #include <functional>
 
 #include "app/controls/ui/table_form.h"
-#include "app/dialogs/dlg_input_motion.h"
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
 #include "app/dialogs/dlg_side_view.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
 #include "app/dialogs/dlg_title.h"
 #include "app/dialogs/dlg_tz_print.h"
+#include "app/dialogs/frm_circular_section.h"
+#include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
-#include "app/dialogs/frm_shaftpeneta.h"
-#include "app/dialogs/frm_water_depth.h"
+#include "app/main/main_form.h"
 #include "app/main/report_viewer.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -98,12 +99,12 @@ TEST(AccessKeys, EachMeansOneThingPerWindow) {
   form.openFileName(testing::ExamplePath("clay-over-sand-pipe/clay_over_sand.kv7d"), 1);
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
       {"title", [&] { return ShowInputWindow<TdlgTitle>(form); }},
-      {"methods", [&] { return ShowInputWindow<TfrmWaterDepth>(form); }},
+      {"methods", [&] { return ShowInputWindow<TfrmComputationMethods>(form); }},
       {"material", [&] { return ShowInputWindow<TfrmMaterial>(form); }},
-      {"circular", [&] { return ShowInputWindow<TfrmShaftpeneta>(form); }},
+      {"circular", [&] { return ShowInputWindow<TfrmCircularSection>(form); }},
       {"noncircular", [&] { return ShowInputWindow<TfrmNCsection>(form); }},
       {"soil layers", [&] { return ShowInputWindow<TDlgSoilLayers>(form); }},
-      {"cpt", [&] { return ShowInputWindow<TDlgInputMotion>(form); }},
+      {"cpt", [&] { return ShowInputWindow<TDlgCptData>(form); }},
       {"options", [&] { return ShowInputWindow<TDlgOptions>(form); }},
       {"t-z printing", [&] { return ShowInputWindow<TDlgTZPrint>(form); }},
       {"elevation view", [&] { return ShowInputWindow<TDlgSideView>(form); }},

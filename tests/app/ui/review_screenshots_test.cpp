@@ -21,8 +21,8 @@
 
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
+#include "app/dialogs/frm_circular_section.h"
 #include "app/dialogs/frm_material.h"
-#include "app/dialogs/frm_shaftpeneta.h"
 #include "app/main/main_form.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -78,14 +78,14 @@ protected:
 TEST_F(ReviewScreenshots, UnitSwitchWithInputWindowsOpen) {
   mForm->openFileName(scratchCopy("clay-over-sand-pipe/clay_over_sand.kv7d"), 1);
   ShowInputWindow<TfrmMaterial>(*mForm);
-  ShowInputWindow<TfrmShaftpeneta>(*mForm);
+  ShowInputWindow<TfrmCircularSection>(*mForm);
   mForm->mdiArea()->tileSubWindows();
   mForm->action("OptionsSI")->trigger();
   saveMain(QStringLiteral("unit-switch"));
   // Closed and opened again: what the windows stored at their close.
   for (QMdiSubWindow* window : mForm->mdiArea()->subWindowList()) window->close();
   ShowInputWindow<TfrmMaterial>(*mForm);
-  ShowInputWindow<TfrmShaftpeneta>(*mForm);
+  ShowInputWindow<TfrmCircularSection>(*mForm);
   mForm->mdiArea()->tileSubWindows();
   saveMain(QStringLiteral("unit-switch-reopened"));
 

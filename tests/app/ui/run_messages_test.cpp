@@ -21,7 +21,7 @@
 
 #include "app/controls/ui/data_edit.h"
 #include "app/dialogs/dlg_soil_layers.h"
-#include "app/dialogs/frm_shaftpeneta.h"
+#include "app/dialogs/frm_circular_section.h"
 #include "app/main/main_form.h"
 #include "app/main/report_viewer.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -63,13 +63,13 @@ TEST_F(RunMessagesTest, InputWindowsNameAndMarkWhatTheEngineWouldRefuse) {
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages[0].contains("Inner Diameter, ID (20 in) must be less than the Outer Diameter, OD (18 in)"));
     EXPECT_FALSE(QFileInfo::exists(reportPath()));
-    auto* circular = FindInputWindow<TfrmShaftpeneta>(form.mdiArea());
+    auto* circular = FindInputWindow<TfrmCircularSection>(form.mdiArea());
     ASSERT_NE(circular, nullptr);
-    EXPECT_TRUE(circular->entry(TfrmShaftpeneta::kId)->marked());
-    EXPECT_FALSE(circular->entry(TfrmShaftpeneta::kOd)->marked());
+    EXPECT_TRUE(circular->entry(TfrmCircularSection::kId)->marked());
+    EXPECT_FALSE(circular->entry(TfrmCircularSection::kOd)->marked());
     // Typing into the field takes the mark away.
     {
-      TDataEdit* id = circular->entry(TfrmShaftpeneta::kId);
+      TDataEdit* id = circular->entry(TfrmCircularSection::kId);
       id->setText("17");
       emit id->textEdited("17");
       EXPECT_FALSE(id->marked());

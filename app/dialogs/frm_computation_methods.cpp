@@ -1,5 +1,5 @@
-// TfrmWaterDepth: the computation methods window.
-#include "app/dialogs/frm_water_depth.h"
+// TfrmComputationMethods: the computation methods window.
+#include "app/dialogs/frm_computation_methods.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ void TurnSiltIntoSand(TProjectTables& tables) {
   }
 }
 
-TfrmWaterDepth::TfrmWaterDepth(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
   setObjectName(QStringLiteral("frmWaterDepth"));
   setWindowTitle(tr("Computation Methods"));
   auto* layout = new QVBoxLayout(this);
@@ -183,18 +183,18 @@ TfrmWaterDepth::TfrmWaterDepth(TMainForm& main, QWidget* parent) : TInputWindow(
   for (QRadioButton* button : {mCritical[0], mCritical[1], mCritical[2], mCompression, mTension}) {
     connect(button, &QRadioButton::toggled, this, [this](bool on) { if (on && !mFilling) applyRules(); });
   }
-  connect(selectAll, &QPushButton::clicked, this, &TfrmWaterDepth::SelectAllClick);
-  connect(clear, &QPushButton::clicked, this, &TfrmWaterDepth::ClearSelectionsClick);
+  connect(selectAll, &QPushButton::clicked, this, &TfrmComputationMethods::SelectAllClick);
+  connect(clear, &QPushButton::clicked, this, &TfrmComputationMethods::ClearSelectionsClick);
 }
 
-int TfrmWaterDepth::transferMethod() const {
+int TfrmComputationMethods::transferMethod() const {
   for (int i = 0; i < 9; ++i) {
     if (mTransfer[static_cast<std::size_t>(i)]->isChecked()) return i + 1;
   }
   return method::kApi;
 }
 
-void TfrmWaterDepth::FormActivate() {
+void TfrmComputationMethods::FormActivate() {
   mFilling = true;
   const TProgramData& p = project();
   transferButton(p.LoadTransferMethod >= 1 && p.LoadTransferMethod <= 9 ? p.LoadTransferMethod : method::kApi)
@@ -214,13 +214,13 @@ void TfrmWaterDepth::FormActivate() {
   updateSiltNote();
 }
 
-std::array<bool, kMethodCount> TfrmWaterDepth::checkedMethods() const {
+std::array<bool, kMethodCount> TfrmComputationMethods::checkedMethods() const {
   std::array<bool, kMethodCount> checked{};
   for (int code = 1; code <= kMethodCount; ++code) checked[static_cast<std::size_t>(code - 1)] = capacityBox(code)->isChecked();
   return checked;
 }
 
-bool TfrmWaterDepth::siltGoes() const {
+bool TfrmComputationMethods::siltGoes() const {
   // Silt is analysed with USACE alone. A project read with silt beside other methods keeps it
   // until the user changes the selection here.
   const std::array<bool, kMethodCount> checked = checkedMethods();
@@ -233,7 +233,7 @@ bool TfrmWaterDepth::siltGoes() const {
   return false;
 }
 
-void TfrmWaterDepth::updateSiltNote() {
+void TfrmComputationMethods::updateSiltNote() {
   if (mSiltNote == nullptr) return;
   QStringList layers;
   if (siltGoes()) {
@@ -249,7 +249,7 @@ void TfrmWaterDepth::updateSiltNote() {
   mSiltNote->setVisible(!layers.isEmpty());
 }
 
-void TfrmWaterDepth::applyRules() {
+void TfrmComputationMethods::applyRules() {
   const int transfer = transferMethod();
   mFilling = true;
   for (int code = 1; code <= kMethodCount; ++code) lsLabel(code)->setVisible(code == transfer);
@@ -267,21 +267,21 @@ void TfrmWaterDepth::applyRules() {
   updateSiltNote();
 }
 
-void TfrmWaterDepth::SelectAllClick() {
+void TfrmComputationMethods::SelectAllClick() {
   mFilling = true;
   for (QCheckBox* box : mCapacity) box->setChecked(true);
   mFilling = false;
   applyRules();
 }
 
-void TfrmWaterDepth::ClearSelectionsClick() {
+void TfrmComputationMethods::ClearSelectionsClick() {
   mFilling = true;
   for (QCheckBox* box : mCapacity) box->setChecked(false);
   mFilling = false;
   applyRules();  // checks the load-transfer method's box again
 }
 
-void TfrmWaterDepth::storeControls() {
+void TfrmComputationMethods::storeControls() {
   TProgramData& p = project();
   store(p.LoadTransferMethod, transferMethod());
   store(p.TZFactorMode, mReduced->isChecked() ? 1 : 0);
@@ -303,7 +303,7 @@ void TfrmWaterDepth::storeControls() {
   // The taper angle is an FHWA input only.
   if (!p.MethodSelected(method::kFhwa)) {
     store(p.TaperAngle, 0.0);
-    if (auto* material = FindInputWindow<TfrmMaterial>(mainForm().mdiArea())) material->FormActivate();
+    if (auto* material = FindInputWindow<TfrmMaterial>(host().mdiArea())) material->FormActivate();
   }
   // The user-specified unit values are shown while "User Spec." is in use at all, as the
   // load-transfer method or as a capacity method.
@@ -315,7 +315,7 @@ void TfrmWaterDepth::storeControls() {
   }
   mMethodsAtStart = checkedMethods();
   updateSiltNote();
-  mainForm().checkSpeedButtons();
+  host().updateResultCommands();
 }
 
 }  // namespace korva::ui

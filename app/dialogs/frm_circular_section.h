@@ -1,4 +1,4 @@
-// TfrmShaftpeneta: the circular pile window: stick-up, diameters, lengths, the lower end
+// TfrmCircularSection: the circular pile window: stick-up, diameters, lengths, the lower end
 // section and the plug condition.
 #pragma once
 
@@ -19,13 +19,13 @@ class TDataEdit;
 /// entry keeps the focus. Shared by both section windows.
 void CheckStickupEntry(QWidget* window, TDataEdit* entry);
 
-class TfrmShaftpeneta : public TInputWindow {
+class TfrmCircularSection : public TInputWindow {
   Q_OBJECT
 public:
   /// Entries in the order PSL, OD, ID, TL, ESL, EID, ZFL.
   enum Entry { kPsl, kOd, kId, kTl, kEsl, kEid, kZfl, kEntryCount };
 
-  explicit TfrmShaftpeneta(TMainForm& main, QWidget* parent = nullptr);
+  explicit TfrmCircularSection(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
   TDataEdit* entry(Entry e) const { return mEntries[e]; }

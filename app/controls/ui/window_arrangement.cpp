@@ -1,5 +1,5 @@
 // Sizes and places the child windows of the main window.
-#include "app/main/window_arrangement.h"
+#include "app/controls/ui/window_arrangement.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-// TDlgInputMotion: the CPT data window: the file of cone data with its line, header and
+// TDlgCptData: the CPT data window: the file of cone data with its line, header and
 // column counts, the stress conversion factor Ua, and three graphs of the data: qc, the SPT
 // blow count converted from qc and the undrained shear strength converted from qc.
 #pragma once
@@ -41,10 +41,10 @@ TCptReadResult ReadCptFile(const QString& path, int dataLines, int headerLines, 
 /// SPT blow count qc / 280 (qc in kPa, so ksf × 47.875 first) or Su = qc / 15.
 double CptViewValue(TCptView view, double qc, int units);
 
-class TDlgInputMotion : public TInputWindow {
+class TDlgCptData : public TInputWindow {
   Q_OBJECT
 public:
-  explicit TDlgInputMotion(TMainForm& main, QWidget* parent = nullptr);
+  explicit TDlgCptData(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

@@ -1,5 +1,5 @@
-// TDlgInputMotion: the CPT data window.
-#include "app/dialogs/dlg_input_motion.h"
+// TDlgCptData: the CPT data window.
+#include "app/dialogs/dlg_cpt_data.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -98,8 +98,8 @@ double CptViewValue(TCptView view, double qc, int units) {
   return qc / 15.0;
 }
 
-TDlgInputMotion::TDlgInputMotion(TMainForm& main, QWidget* parent)
-    : TInputWindow(main, parent), mFileName(new QLineEdit(this)), mEditFile(new QPushButton(tr("Edit File"), this)),
+TDlgCptData::TDlgCptData(TInputWindowHost& host, QWidget* parent)
+    : TInputWindow(host, parent), mFileName(new QLineEdit(this)), mEditFile(new QPushButton(tr("Edit File"), this)),
       mImport(new QPushButton(tr("&Import..."), this)), mDataLines(new TDataEdit(this)), mHeaderLines(new TDataEdit(this)), mColumns(new TDataEdit(this)),
       mUa(new TDataEdit(this)) {
   setObjectName(QStringLiteral("DlgInputMotion"));
@@ -165,15 +165,15 @@ TDlgInputMotion::TDlgInputMotion(TMainForm& main, QWidget* parent)
 
   connect(mFileName, &QLineEdit::textChanged, this,
           [this](const QString& text) { mEditFile->setEnabled(!text.trimmed().isEmpty()); });
-  connect(browse, &QPushButton::clicked, this, &TDlgInputMotion::browseClick);
+  connect(browse, &QPushButton::clicked, this, &TDlgCptData::browseClick);
   connect(mEditFile, &QPushButton::clicked, this,
-          [this] { mainForm().editInWordProcessor(mFileName->text().trimmed()); });
-  connect(close, &QPushButton::clicked, this, &TDlgInputMotion::closeFrame);
-  connect(mImport, &QPushButton::clicked, this, &TDlgInputMotion::importClick);
+          [this] { this->host().editInWordProcessor(mFileName->text().trimmed()); });
+  connect(close, &QPushButton::clicked, this, &TDlgCptData::closeFrame);
+  connect(mImport, &QPushButton::clicked, this, &TDlgCptData::importClick);
   mEditFile->setEnabled(false);
 }
 
-void TDlgInputMotion::FormActivate() {
+void TDlgCptData::FormActivate() {
   const TProgramData& p = project();
   mFileName->setText(QString::fromStdString(p.CptSourceFile));
   mEditFile->setEnabled(!mFileName->text().trimmed().isEmpty());
@@ -183,7 +183,7 @@ void TDlgInputMotion::FormActivate() {
   mShownCounts = {mDataLines->number(), mHeaderLines->number(), mColumns->number()};
 }
 
-void TDlgInputMotion::browseClick() {
+void TDlgCptData::browseClick() {
   const QString start = mFileName->text().trimmed();
   const QString chosen = QFileDialog::getOpenFileName(
       this, tr("CPT Data File"), start.isEmpty() ? QDir::currentPath() : start,
@@ -192,7 +192,7 @@ void TDlgInputMotion::browseClick() {
   mFileName->setText(QDir::toNativeSeparators(chosen));
 }
 
-void TDlgInputMotion::importClick() {
+void TDlgCptData::importClick() {
   TDlgCptImport dialog(units(), this);
   dialog.browseClick();
   if (dialog.fileName()->text().isEmpty()) return;
@@ -201,7 +201,7 @@ void TDlgInputMotion::importClick() {
   applyImport(accepted.points, accepted.reduced ? dialog.summary() : QString());
 }
 
-TGraphPlot* TDlgInputMotion::applyImport(const std::vector<TFloatPoint>& points, const QString& notice) {
+TGraphPlot* TDlgCptData::applyImport(const std::vector<TFloatPoint>& points, const QString& notice) {
   // As if typed: the points replace the project's CPT points, in the project's units.
   TGraphPlot& qc = tables().MotionInput;
   ClosePlotWindow(qc);
@@ -226,10 +226,10 @@ TGraphPlot* TDlgInputMotion::applyImport(const std::vector<TFloatPoint>& points,
   qc.XOnTop = true;
   qc.line(0).Name = texts.curve;
   if (qc.pointCount() == 0) return nullptr;
-  return ShowPlot(mainForm().mdiArea(), qc) != nullptr ? &qc : nullptr;
+  return ShowPlot(host().mdiArea(), qc) != nullptr ? &qc : nullptr;
 }
 
-TGraphPlot* TDlgInputMotion::showView(TCptView view) {
+TGraphPlot* TDlgCptData::showView(TCptView view) {
   // An entry that cannot be read is refused before anything is read.
   for (TDataEdit* edit : {mDataLines, mHeaderLines, mColumns, mUa}) {
     if (!edit->validateEntry()) return nullptr;
@@ -262,7 +262,7 @@ TGraphPlot* TDlgInputMotion::showView(TCptView view) {
   project().SetCptPoints(read.points);
   if (changed) markModified();
 
-  TGraphPlot& plot = view == TCptView::Qc ? qc : mainForm().cptViewPlot();
+  TGraphPlot& plot = view == TCptView::Qc ? qc : host().cptViewPlot();
   ClosePlotWindow(plot);
   if (&plot != &qc) {
     plot.SetLineCount(1);
@@ -282,10 +282,10 @@ TGraphPlot* TDlgInputMotion::showView(TCptView view) {
   if (read.error) ShowInformation(this, tr(kReadError));
   if (!read.depthsIncrease) ShowMessage(this, TMessageKind::Warning, tr(kDepthsNotIncreasing));
   if (plot.pointCount() == 0) return nullptr;
-  return ShowPlot(mainForm().mdiArea(), plot) != nullptr ? &plot : nullptr;
+  return ShowPlot(host().mdiArea(), plot) != nullptr ? &plot : nullptr;
 }
 
-void TDlgInputMotion::storeControls() {
+void TDlgCptData::storeControls() {
   TProgramData& p = project();
   const std::string name = mFileName->text().trimmed().toStdString();
   const std::array<std::pair<int*, TDataEdit*>, 3> counts = {

@@ -1,4 +1,4 @@
-// TfrmWaterDepth: the computation methods window: the load-transfer method, the methods for
+// TfrmComputationMethods: the computation methods window: the load-transfer method, the methods for
 // pile capacity, the critical depth for sand, the clay condition and the type of loading.
 #pragma once
 
@@ -18,10 +18,10 @@ class TDataEdit;
 /// of both rows (silt is analysed only when USACE is the one and only capacity method).
 void TurnSiltIntoSand(app::TProjectTables& tables);
 
-class TfrmWaterDepth : public TInputWindow {
+class TfrmComputationMethods : public TInputWindow {
   Q_OBJECT
 public:
-  explicit TfrmWaterDepth(TMainForm& main, QWidget* parent = nullptr);
+  explicit TfrmComputationMethods(TInputWindowHost& host, QWidget* parent = nullptr);
 
   void FormActivate() override;
 

@@ -1,5 +1,5 @@
-// TfrmShaftpeneta: the circular pile window.
-#include "app/dialogs/frm_shaftpeneta.h"
+// TfrmCircularSection: the circular pile window.
+#include "app/dialogs/frm_circular_section.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ void CheckStickupEntry(QWidget* window, TDataEdit* entry) {
   entry->setFocus();
 }
 
-TfrmShaftpeneta::TfrmShaftpeneta(TMainForm& main, QWidget* parent) : TInputWindow(main, parent) {
+TfrmCircularSection::TfrmCircularSection(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
   setObjectName(QStringLiteral("frmShaftpeneta"));
   setWindowTitle(tr("Circular Pile Properties"));
   // The entries on the left, the dimensioned sketch of the pile on the right.
@@ -60,7 +60,7 @@ TfrmShaftpeneta::TfrmShaftpeneta(TMainForm& main, QWidget* parent) : TInputWindo
   }
   layout->addWidget(mPlugGroup);
   QPushButton* close = addCloseRow(layout);
-  connect(close, &QPushButton::clicked, this, &TfrmShaftpeneta::closeFrame);
+  connect(close, &QPushButton::clicked, this, &TfrmCircularSection::closeFrame);
   connect(mEntries[kPsl], &TDataEdit::exited, this, [this] { CheckStickupEntry(this, mEntries[kPsl]); });
   connect(mSketch, &TCircularPileSketch::dimensionClicked, this, [this](int entry) {
     if (entry < 0 || entry >= kEntryCount) return;
@@ -71,7 +71,7 @@ TfrmShaftpeneta::TfrmShaftpeneta(TMainForm& main, QWidget* parent) : TInputWindo
   });
 }
 
-void TfrmShaftpeneta::FormActivate() {
+void TfrmCircularSection::FormActivate() {
   const TProgramData& p = project();
   for (TDataEdit* edit : mEntries) edit->setUnits(p.UnitSystem);
   const std::array<double, kEntryCount> values = {p.StickupLength,    p.OuterDiameter,           p.InnerDiameter,
@@ -92,7 +92,7 @@ void TfrmShaftpeneta::FormActivate() {
   mPlug[static_cast<std::size_t>(p.PlugCondition >= 0 && p.PlugCondition <= 2 ? p.PlugCondition : 0)]->setChecked(true);
 }
 
-void TfrmShaftpeneta::storeControls() {
+void TfrmCircularSection::storeControls() {
   // A negative stick-up is never stored, even when its entry was not left.
   CheckStickupEntry(this, mEntries[kPsl]);
   TProgramData& p = project();
