@@ -160,7 +160,7 @@ TfrmMaterial::TfrmMaterial(TMainForm& main, QWidget* parent) : TInputWindow(main
     if (on && !mFilling) applyRules(true);
   });
   connect(mDataButton, &QPushButton::clicked, this,
-          [this] { ShowTable(tables().Sectionaldata, mainForm().mdiArea()); });
+          [this] { ShowTable(tables().sectionAreas, mainForm().mdiArea()); });
   connect(close, &QPushButton::clicked, this, &TfrmMaterial::CloseClick);
 }
 
