@@ -44,7 +44,7 @@ void BuildSand(TGridTable& t) {
   LayerTemplate(t, kSandIdentifier, "Sand Layer Data");
   Float(t, {"Effective", "Unit Weight"}, "F/L2^3");
   Float(t, {"Friction", "Angle (degrees)"}, "");
-  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, 100);
+  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, kMaxBlowCount);
   Float(t, {"Coefficient of Lateral", "Earth Pressure, Ko"}, "");
   Float(t, {"Bearing Capacity", "Factor, Nq (API)"}, "");
   Float(t, {"Qc from CPT", "(optional)"}, "F/L2^2");
@@ -75,7 +75,7 @@ void BuildSilt(TGridTable& t) {
   LayerTemplate(t, kSiltIdentifier, "Silt Layer Data");
   Float(t, {"Effective", "Unit Weight"}, "F/L2^3");
   Float(t, {"Friction", "Angle (degrees)"}, "");
-  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, 100);
+  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, kMaxBlowCount);
   Float(t, {"Coefficient of Lateral", "Earth Pressure, Ko"}, "");
   Float(t, {"Undrained", "Shear Strength"}, "F/L2^2");
   Float(t, {"Dummy"}, "");

@@ -71,6 +71,8 @@ inline constexpr int kMaxSectionRows = 100;
 /// Most points the CPT data of a project may hold (the CPT window, its data file and an
 /// imported sounding alike).
 inline constexpr int kMaxCptPoints = 1000;
+/// Largest SPT blow count a sand or silt layer may be given.
+inline constexpr int kMaxBlowCount = 100;
 
 /// One reading of the project's CPT data, in the project's unit system.
 struct TCptPoint {
