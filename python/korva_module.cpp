@@ -183,11 +183,11 @@ class Project {
 
   double LayerScalar(int row, int column) const {
     CheckLayer(row);
-    return tables_->D.column(column).getFloat(row);
+    return tables_->soilLayers.column(column).getFloat(row);
   }
   void SetLayerScalar(int row, int column, double value) {
     CheckLayer(row);
-    tables_->D.column(column).setFloat(row, value);
+    tables_->soilLayers.column(column).setFloat(row, value);
   }
 
   /// Appends a layer (or sets the only, still empty, one of a new project).
@@ -199,13 +199,13 @@ class Project {
       throw py::value_error("the bottom of a layer must lie below the bottom of the layer above");
     }
     if (!(bottomDepth > 0.0)) throw py::value_error("the bottom depth of a layer must be above 0");
-    tables_->D.setRowCount(row + 1);
-    tables_->D.column(app::layer_column::kSoilType).setInteger(row, soil);
-    tables_->D.column(app::layer_column::kBottomDepth).setFloat(row, bottomDepth);
+    tables_->soilLayers.setRowCount(row + 1);
+    tables_->soilLayers.column(app::layer_column::kSoilType).setInteger(row, soil);
+    tables_->soilLayers.column(app::layer_column::kBottomDepth).setFloat(row, bottomDepth);
     return row;
   }
 
-  void ClearLayers() { tables_->D.setRowCount(0); }
+  void ClearLayers() { tables_->soilLayers.setRowCount(0); }
 
  private:
   std::unique_ptr<app::TProjectTables> tables_;
@@ -388,7 +388,7 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
       base.push_back(project->LayerValue(layer, property));
     }
   }
-  const std::vector<app::TFloatPoint> baseCpt = project->data().CptPoints();
+  const std::vector<app::TCptPoint> baseCpt = project->data().CptPoints();
   const py::ssize_t samples = factorArray.shape(0);
   const auto factors = factorArray.unchecked<2>();
 
@@ -403,7 +403,7 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
     io::RunNamesFile names = NamesFor(fileName, std::filesystem::path(fileName).parent_path());
     std::vector<std::vector<double>> runTotals(static_cast<std::size_t>(samples));
     for (py::ssize_t s = 0; s < samples; ++s) {
-      std::vector<app::TFloatPoint> points = baseCpt;
+      std::vector<app::TCptPoint> points = baseCpt;
       bool cptScaled = false;
       for (std::size_t k = 0; k < targets.size(); ++k) {
         const double f = factors(s, static_cast<py::ssize_t>(k));
@@ -421,8 +421,8 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
         const double to = project->tables().bottomDepth(t.layer);
         const bool last = t.layer == project->LayerCount() - 1;
         for (std::size_t i = 0; i < points.size(); ++i) {
-          const double depth = baseCpt[i].Y;
-          if (depth >= from && (depth < to || last)) points[i].X = baseCpt[i].X * f;
+          const double depth = baseCpt[i].depth;
+          if (depth >= from && (depth < to || last)) points[i].qc = baseCpt[i].qc * f;
         }
         cptScaled = true;
       }
@@ -536,7 +536,7 @@ PYBIND11_MODULE(_korva, m) {
         if (row + 1 < p.LayerCount() && !(depth < p.tables().bottomDepth(row + 1))) {
           throw py::value_error("the bottom of a layer must lie above the bottom of the layer below");
         }
-        p.tables().D.column(app::layer_column::kBottomDepth).setFloat(row, depth);
+        p.tables().soilLayers.column(app::layer_column::kBottomDepth).setFloat(row, depth);
       })
       .def("layer_value", &Project::LayerValue)
       .def("set_layer_value", &Project::SetLayerValue)
@@ -553,8 +553,8 @@ PYBIND11_MODULE(_korva, m) {
             py::array_t<double> out({static_cast<py::ssize_t>(points.size()), py::ssize_t{2}});
             auto v = out.mutable_unchecked<2>();
             for (std::size_t i = 0; i < points.size(); ++i) {
-              v(static_cast<py::ssize_t>(i), 0) = points[i].Y;
-              v(static_cast<py::ssize_t>(i), 1) = points[i].X;
+              v(static_cast<py::ssize_t>(i), 0) = points[i].depth;
+              v(static_cast<py::ssize_t>(i), 1) = points[i].qc;
             }
             return out;
           },
@@ -562,14 +562,14 @@ PYBIND11_MODULE(_korva, m) {
             if (a.ndim() != 2 || (a.shape(1) != 2 && a.shape(0) != 0)) {
               throw py::value_error("CPT points must be an (n x 2) array of depth and qc");
             }
-            if (a.shape(0) > 1000) throw py::value_error("a project holds at most 1000 CPT points");
-            std::vector<app::TFloatPoint> points;
+            if (a.shape(0) > app::kMaxCptPoints) throw py::value_error("a project holds at most 1000 CPT points");
+            std::vector<app::TCptPoint> points;
             auto v = a.unchecked<2>();
             for (py::ssize_t i = 0; i < a.shape(0); ++i) {
-              app::TFloatPoint point;
-              point.Y = v(i, 0);
-              point.X = v(i, 1);
-              if (!std::isfinite(point.X) || !std::isfinite(point.Y)) throw py::value_error("CPT points must be finite");
+              app::TCptPoint point;
+              point.depth = v(i, 0);
+              point.qc = v(i, 1);
+              if (!std::isfinite(point.qc) || !std::isfinite(point.depth)) throw py::value_error("CPT points must be finite");
               points.push_back(point);
             }
             p.data().SetCptPoints(points);
@@ -586,7 +586,7 @@ PYBIND11_MODULE(_korva, m) {
           [](Project& p, const std::vector<int>& codes) {
             std::array<int, app::kMethodCount + 1> flags{};
             for (int code : codes) {
-              if (code < 1 || code > app::kMethodCount) {
+              if (!app::IsMethodCode(code)) {
                 throw py::value_error("method codes run from 1 to 9, not " + std::to_string(code));
               }
               flags[static_cast<std::size_t>(code)] = 1;

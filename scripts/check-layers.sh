@@ -2,8 +2,8 @@
 # Fails when a source file includes a header of a layer above its own.
 #
 #   engine:   model <- methods <- loadtransfer <- io <- driver  (never app/, cli/ or Qt)
-#   app core: app/controls, app/project, app/plot, app/design (outside ui/ and pdf/, the
-#             Qt layers): no Qt, no windows, no engine
+#   app core: app/controls <- app/project <- app/plot <- app/design (outside ui/ and pdf/,
+#             the Qt layers): no Qt, no windows, no engine
 #   cli:      the engine and the project core, never the desktop's windows
 #   app UI:   app/dialogs and app/*/ui, never app/main (the main window is seen through
 #             TInputWindowHost)
@@ -53,6 +53,10 @@ forbid app/controls "$core_forbidden" "the desktop core (controls) includes Qt, 
 forbid app/project "$core_forbidden" "the desktop core (project) includes Qt, windows or the engine"
 forbid app/plot "$core_forbidden" "the desktop core (plot) includes Qt, windows or the engine"
 forbid app/design "$core_forbidden" "the desktop core (design) includes Qt, windows or the engine"
+# Within the core: controls <- project <- plot <- design.
+forbid app/controls 'app/(project|plot|design)/' "the desktop core (controls) includes a higher core layer"
+forbid app/project 'app/(plot|design)/' "the desktop core (project) includes a higher core layer"
+forbid app/plot 'app/design/' "the desktop core (plot) includes the design layer"
 
 forbid_all cli 'app/main/|app/dialogs/|app/[a-z]+/ui/' "the command line includes desktop windows"
 

@@ -1,12 +1,12 @@
 // Text form of grid-table definitions: quoted strings, numbers, flags, markers and
-// parenthesised lists, as written by TGridTable::writeDefinition and read back when a
-// table is created from its definition.
+// parenthesised lists, and the table's definition written and read in that form.
 #include "app/controls/table_definition.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "app/controls/grid_table.h"
 #include "app/controls/number_text.h"
 
 namespace korva::app {
@@ -222,6 +222,111 @@ std::vector<int> TDefinitionReader::readIntegerList() {
   while (peek().kind != Token::Kind::Close) values.push_back(readInteger());
   take();
   return values;
+}
+
+// ---------------------------------------------------------------------------------------
+// A table's definition
+
+namespace {
+
+std::unique_ptr<TColumn> CreateColumn(int streamId) {
+  switch (streamId) {
+    case static_cast<int>(ColumnClass::Enum): return std::make_unique<TEnumColumn>();
+    case static_cast<int>(ColumnClass::Int): return std::make_unique<TIntColumn>();
+    case static_cast<int>(ColumnClass::Float): return std::make_unique<TFloatColumn>();
+    case static_cast<int>(ColumnClass::Table): return std::make_unique<TTableColumn>();
+    case static_cast<int>(ColumnClass::String): return std::make_unique<TStringColumn>();
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void TGridTable::readDefinition(std::string_view definition) {
+  TDefinitionReader reader(definition);
+  closeWindows();
+  setRowCount(0);
+  mColumns.clear();
+
+  struct LoadingScope {
+    bool& flag;
+    explicit LoadingScope(bool& f) : flag(f) { flag = true; }
+    ~LoadingScope() { flag = false; }
+  } loading(mLoading);
+
+  while (!reader.atEnd() && !reader.nextIs("Col")) {
+    const std::string name = reader.readWord();
+    reader.expect("=");
+    if (name == "Identifier") {
+      setIdentifier(reader.readInteger());
+    } else if (name == "Caption") {
+      mCaption = reader.readText();
+    } else if (name == "Comments") {
+      mComments = reader.readText();
+    } else if (name == "TopLeft") {
+      mTopLeft = reader.readText();
+    } else if (name == "HelpPicture") {
+      mHelpPicture = reader.readText();
+    } else if (name == "MaxRows") {
+      setMaxRows(reader.readInteger());
+    } else if (name == "MinRows") {
+      setMinRows(reader.readInteger());
+    } else if (name == "RowGroup") {
+      setRowGroup(reader.readInteger());
+    } else if (name == "HardwiredButton") {
+      mHardwiredButton = reader.readBoolean();
+    } else {
+      throw ETableError("Unknown table property " + name);
+    }
+  }
+
+  int count = 0;
+  try {
+    reader.expect("Col");
+    reader.expect("=");
+    count = reader.readInteger();
+  } catch (const ETableError&) {
+    throw ETableError("Error reading column count");
+  }
+  if (count < 0) throw ETableError("Error reading column count");
+
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<TColumn> column;
+    try {
+      column = CreateColumn(reader.readInteger());
+    } catch (const ETableError& error) {
+      throw ETableError("Error occurred when creating column " + std::to_string(i) + ": " + error.what());
+    }
+    if (column == nullptr) throw ETableError("Error Column Class not defined");
+    try {
+      column->mHeaderLines = reader.readTextList();
+      column->mShown = reader.readBoolean();
+      column->mGroupValue = reader.readBoolean();
+      column->mTable = this;  // older nested-table definitions look at HardwiredButton
+      column->readFields(reader);
+      column->mTable = nullptr;
+      addColumn(std::move(column));
+    } catch (const std::exception& error) {
+      throw ETableError("Error occurred when creating column " + std::to_string(i) + ": " + error.what());
+    }
+  }
+  checkDepthPairs();
+}
+
+std::string TGridTable::writeDefinition() const {
+  TDefinitionWriter writer;
+  writer.property("Identifier", mIdentifier);
+  writer.property("Caption", std::string_view(mCaption));
+  writer.property("Comments", std::string_view(mComments));
+  writer.property("TopLeft", std::string_view(mTopLeft));
+  writer.property("HelpPicture", std::string_view(mHelpPicture));
+  writer.property("MaxRows", mMaxRows);
+  writer.property("MinRows", mMinRows);
+  writer.property("RowGroup", mRowGroup);
+  writer.property("HardwiredButton", mHardwiredButton);
+  writer.property("Col", static_cast<int>(mColumns.size()));
+  for (const auto& column : mColumns) column->writeDefinition(writer);
+  return writer.result() + "\n";
 }
 
 }  // namespace korva::app

@@ -175,7 +175,7 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
           throw EDesignFile(where + "each resistance factor entry needs an integer method code");
         }
         const int code = entry.at("code").get<int>();
-        if (code < 1 || code > kMethodCount) {
+        if (!IsMethodCode(code)) {
           throw EDesignFile(where + "method code " + std::to_string(code) + " is not 1 to 9");
         }
         const std::string item = where + "resistance factors of " + MethodShortName(code) + ": ";

@@ -37,7 +37,7 @@ TAppliedFactors FactorsFor(const TDesignOptions& options, int methodCode, bool t
     return f;
   }
   f.resistanceFactors = true;
-  if (methodCode < 1 || methodCode > kMethodCount) return f;
+  if (!IsMethodCode(methodCode)) return f;
   const TResistanceFactors& entered = options.factors[static_cast<std::size_t>(methodCode)];
   if (tension) {
     if (!entered.uplift) return f;

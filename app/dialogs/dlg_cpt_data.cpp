@@ -18,6 +18,7 @@
 #include "app/controls/ui/message_boxes.h"
 #include "app/controls/word_reader.h"
 #include "app/dialogs/dlg_cpt_import.h"
+#include "app/plot/cpt_plot.h"
 #include "app/plot/ui/plot_form.h"
 
 namespace korva::ui {
@@ -70,13 +71,13 @@ TCptReadResult ReadCptFile(const QString& path, int dataLines, int headerLines, 
     TWordReader reader(std::filesystem::path(path.toStdU16String()));
     for (int i = 0; i < headerLines; ++i) reader.readLine();
     for (int i = 0; i < lines; ++i) {
-      TFloatPoint point;
+      TCptPoint point;
       for (int column = 0; column < columns; ++column) {
         const double value = reader.readFloat();
-        if (column == 0) point.Y = value;
-        if (column == 1) point.X = ua * value;
+        if (column == 0) point.depth = value;
+        if (column == 1) point.qc = ua * value;
       }
-      if (!result.points.empty() && point.Y <= result.points.back().Y) result.depthsIncrease = false;
+      if (!result.points.empty() && point.depth <= result.points.back().depth) result.depthsIncrease = false;
       result.points.push_back(point);
       if (!reader.atEnd()) reader.readLine();
     }
@@ -201,14 +202,14 @@ void TDlgCptData::importClick() {
   applyImport(accepted.points, accepted.reduced ? dialog.summary() : QString());
 }
 
-TGraphPlot* TDlgCptData::applyImport(const std::vector<TFloatPoint>& points, const QString& notice) {
+TGraphPlot* TDlgCptData::applyImport(const std::vector<TCptPoint>& points, const QString& notice) {
   // As if typed: the points replace the project's CPT points, in the project's units.
-  TGraphPlot& qc = tables().MotionInput;
+  TGraphPlot& qc = host().cptPlot();
   ClosePlotWindow(qc);
-  const std::vector<TFloatPoint> before = project().CptPoints();
+  const std::vector<TCptPoint> before = project().CptPoints();
   const bool changed = before.size() != points.size() ||
                        !std::equal(before.begin(), before.end(), points.begin(), [](const auto& a, const auto& b) {
-                         return a.X == b.X && a.Y == b.Y;
+                         return a.depth == b.depth && a.qc == b.qc;
                        });
   project().SetCptPoints(points);
   if (changed) markModified();
@@ -217,6 +218,8 @@ TGraphPlot* TDlgCptData::applyImport(const std::vector<TFloatPoint>& points, con
   if (changed) mFileName->clear();
   if (!notice.isEmpty()) ShowInformation(this, notice);
   const TViewTexts texts = ViewTexts(TCptView::Qc);
+  qc.SetLineCount(1);
+  qc.line(0).Points = CptCurvePoints(project().CptPoints());
   qc.SetUnits(units());
   qc.Caption = texts.caption;
   qc.XCaption = units() == kSiUnits ? texts.xSi : texts.xEnglish;
@@ -251,24 +254,22 @@ TGraphPlot* TDlgCptData::showView(TCptView view) {
                        static_cast<int>(std::lround(mColumns->number())), mUa->number());
   }
 
-  // The project keeps the qc points read; the conversions are views of them.
-  TGraphPlot& qc = tables().MotionInput;
+  // The project keeps the qc points read; the graphs, qc and its conversions, are views of them.
+  TGraphPlot& qc = host().cptPlot();
   ClosePlotWindow(qc);
-  const std::vector<TFloatPoint> before = project().CptPoints();
+  const std::vector<TCptPoint> before = project().CptPoints();
   const bool changed = before.size() != read.points.size() ||
                        !std::equal(before.begin(), before.end(), read.points.begin(), [](const auto& a, const auto& b) {
-                         return a.X == b.X && a.Y == b.Y;
+                         return a.depth == b.depth && a.qc == b.qc;
                        });
   project().SetCptPoints(read.points);
   if (changed) markModified();
 
   TGraphPlot& plot = view == TCptView::Qc ? qc : host().cptViewPlot();
   ClosePlotWindow(plot);
-  if (&plot != &qc) {
-    plot.SetLineCount(1);
-    plot.line(0).Points = read.points;
-    for (TFloatPoint& point : plot.line(0).Points) point.X = CptViewValue(view, point.X, units);
-  }
+  plot.SetLineCount(1);
+  plot.line(0).Points = CptCurvePoints(read.points);
+  for (TFloatPoint& point : plot.line(0).Points) point.X = CptViewValue(view, point.X, units);
   const TViewTexts texts = ViewTexts(view);
   plot.SetUnits(units);
   plot.Caption = texts.caption;

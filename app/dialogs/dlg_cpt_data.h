@@ -23,11 +23,11 @@ enum class TCptView { Qc, Spt, Su };
 /// Most data lines a CPT file may give: the project's CPT capacity.
 using app::kMaxCptPoints;
 
-/// Result of reading a CPT file: the points read (X = Ua × the second column, Y = the
-/// first), whether a read error stopped it before all lines were read, and whether every
+/// Result of reading a CPT file: the points read (depth the first column, qc = Ua × the
+/// second), whether a read error stopped it before all lines were read, and whether every
 /// depth is greater than the one before.
 struct TCptReadResult {
-  std::vector<app::TFloatPoint> points;
+  std::vector<app::TCptPoint> points;
   bool error = false;
   bool depthsIncrease = true;
 };
@@ -56,7 +56,7 @@ public:
   /// Makes imported points the project's CPT points (marking the project modified when they
   /// differ) and shows them as the Qc view; `notice`, when not empty, is shown first. Returns
   /// the plot shown, or nullptr.
-  app::TGraphPlot* applyImport(const std::vector<app::TFloatPoint>& points, const QString& notice);
+  app::TGraphPlot* applyImport(const std::vector<app::TCptPoint>& points, const QString& notice);
   /// A graphics button: reads the file into the project's CPT points and shows the view.
   /// Returns the plot shown, or nullptr when nothing could be shown.
   app::TGraphPlot* showView(TCptView view);

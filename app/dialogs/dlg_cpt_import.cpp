@@ -22,6 +22,7 @@
 
 #include "app/controls/number_text.h"
 #include "app/controls/unit_templates.h"
+#include "app/plot/cpt_plot.h"
 #include "app/plot/ui/plot_form.h"
 #include "app/project/cpt_import_ags.h"
 #include "app/project/cpt_import_gef.h"
@@ -232,12 +233,12 @@ void TDlgCptImport::refresh() {
     mPoints = SoundingPoints(sounding, depth, mUnits);
   }
 
-  const std::vector<TFloatPoint>& points = mPoints.points;
+  const std::vector<TCptPoint>& points = mPoints.points;
   mPreview->setRowCount(static_cast<int>(points.size()));
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-    const TFloatPoint& point = points[static_cast<std::size_t>(i)];
-    mPreview->setItem(i, 0, new QTableWidgetItem(Text(FormatGeneral(point.Y, 6))));
-    mPreview->setItem(i, 1, new QTableWidgetItem(Text(FormatGeneral(point.X, 6))));
+    const TCptPoint& point = points[static_cast<std::size_t>(i)];
+    mPreview->setItem(i, 0, new QTableWidgetItem(Text(FormatGeneral(point.depth, 6))));
+    mPreview->setItem(i, 1, new QTableWidgetItem(Text(FormatGeneral(point.qc, 6))));
   }
 
   if (points.empty()) {
@@ -245,7 +246,7 @@ void TDlgCptImport::refresh() {
     mPlotView->setText(tr("No points to show"));
   } else {
     mPlot.SetLineCount(1);
-    mPlot.line(0).Points = points;
+    mPlot.line(0).Points = CptCurvePoints(points);
     mPlot.line(0).Name = "CPT Data";
     mPlot.SetUnits(mUnits);
     mPlot.Caption = soundingName().toStdString();

@@ -38,7 +38,7 @@ public:
   void browseClick();
 
   /// The points to import (X qc, Y depth, in the project's units); empty unless Import is enabled.
-  const std::vector<app::TFloatPoint>& points() const { return mPoints.points; }
+  const std::vector<app::TCptPoint>& points() const { return mPoints.points; }
   /// The points with their reading count and whether they were reduced.
   const app::TCptPoints& importedPoints() const { return mPoints; }
   /// The sentence describing the points (count, depth range, reduction) or why there are none.

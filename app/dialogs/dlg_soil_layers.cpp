@@ -86,7 +86,7 @@ void ChangeSoilType(TProjectTables& tables, int row, int soilType) {
     }
   }
   // The new type replaces the property table.
-  tables.D.column(layer_column::kSoilType).setInteger(row, soilType);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(row, soilType);
   TGridTable& data = tables.layerData(row);
   for (int r = 0; r < 2; ++r) {
     const TKeptValues& k = kept[static_cast<std::size_t>(r)];
@@ -226,7 +226,7 @@ void TDlgSoilLayers::fillRow(int row) {
       edit->installEventFilter(this);
       mGrid->setCellWidget(row, c, edit);
     }
-    edit->setNumber(tables().D.column(LayerColumn(c)).getFloat(row));
+    edit->setNumber(tables().soilLayers.column(LayerColumn(c)).getFloat(row));
   }
 }
 
@@ -245,7 +245,7 @@ bool TDlgSoilLayers::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDlgSoilLayers::storeControls() {
-  TGridTable& d = tables().D;
+  TGridTable& d = tables().soilLayers;
   for (int row = 0; row < mGrid->rowCount() && row < d.rowCount(); ++row) {
     for (int c = 2; c < kColumnCount; ++c) {
       TDataEdit* edit = entry(row, c);
@@ -291,7 +291,7 @@ void TDlgSoilLayers::enableButtons() {
 }
 
 void TDlgSoilLayers::setNewLayer(int row) {
-  TGridTable& d = tables().D;
+  TGridTable& d = tables().soilLayers;
   ChangeSoilType(tables(), row, kSoilSand);
   d.column(layer_column::kBottomDepth).setFloat(row, 0.0);
   d.column(layer_column::kMaxSideFriction).setFloat(row, 0.0);
@@ -301,7 +301,7 @@ void TDlgSoilLayers::setNewLayer(int row) {
 }
 
 void TDlgSoilLayers::AddLayerClick() {
-  if (!commitEdits() || !tables().D.addRows()) return;
+  if (!commitEdits() || !tables().soilLayers.addRows()) return;
   const int row = tables().layerCount() - 1;
   setNewLayer(row);
   tables().VisibleOffshoreColumns(project().LoadTransferMethod);
@@ -317,7 +317,7 @@ void TDlgSoilLayers::AddLayerClick() {
 void TDlgSoilLayers::InsertLayerClick() {
   if (!commitEdits() || tables().layerCount() >= kMaxLayers) return;
   const int row = std::clamp(mCurrentRow, 0, tables().layerCount() - 1);
-  if (!tables().D.insertRows(row)) return;
+  if (!tables().soilLayers.insertRows(row)) return;
   setNewLayer(row);
   tables().VisibleOffshoreColumns(project().LoadTransferMethod);
   markModified();
@@ -331,7 +331,7 @@ void TDlgSoilLayers::DeleteLayerClick() {
       AskYesNoCancel(this, tr("Do you want to delete soil layer in row ") + QString::number(row + 1)) != TAnswer::Yes) {
     return;
   }
-  if (!tables().D.deleteRows(row)) return;
+  if (!tables().soilLayers.deleteRows(row)) return;
   mGrid->removeRow(row);
   markModified();
   FormActivate();

@@ -1,4 +1,4 @@
-// TDlgSoilLayers: the soil layers window, one row per layer of the table D with its soil
+// TDlgSoilLayers: the soil layers window, one row per layer of the layer table with its soil
 // type, bottom depth, limits and reduction factors, and the layer commands.
 #pragma once
 

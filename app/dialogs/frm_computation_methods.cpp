@@ -20,16 +20,8 @@ using namespace app;
 
 namespace {
 
-constexpr std::array<const char*, 9> kTransferCaptions = {
-    "FHWA (Fe&deral Highway Administration) (*)",
-    "USACE (U.S. Army Corps of &Engineers) (*)",
-    "Revised &Lambda (*)",
-    "&API RP 2A (American Petroleum Institute) (**)",
-    "Load-transfer Units specified by &User (*)",
-    "&NGI (Norwegian Geotechnical Institute) (**)",
-    "&ICP/MTD (Imperial College of London) (**)",
-    "Fugro (Offshore Driven Piles in Sand) (**)",
-    "UWA (University of Western Australia) (**)"};
+/// The load-transfer caption of the method in row i (code i + 1) of the window.
+const char* TransferCaption(int i) { return FindDesignMethod(i + 1)->windowCaption.data(); }
 
 /// The capacity box captions: the load-transfer captions without the curve marks.
 QString CapacityCaption(const char* caption) {
@@ -72,8 +64,8 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   auto* transferGroup = new QGroupBox(tr("Method for Unit Load Transfers (and shape of Load-Transfer Curves)"), settlement);
   auto* transferLayout = new QVBoxLayout(transferGroup);
   auto* transfers = new QButtonGroup(this);
-  for (int i = 0; i < 9; ++i) {
-    auto* button = new QRadioButton(tr(kTransferCaptions[static_cast<std::size_t>(i)]), transferGroup);
+  for (int i = 0; i < kMethodCount; ++i) {
+    auto* button = new QRadioButton(tr(TransferCaption(i)), transferGroup);
     transfers->addButton(button, i + 1);
     transferLayout->addWidget(button);
     mTransfer[static_cast<std::size_t>(i)] = button;
@@ -100,8 +92,8 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   auto* capacityGroup = new QGroupBox(tr("Computation Methods for Pile Capacity"), capacity);
   auto* boxLayout = new QGridLayout(capacityGroup);
   boxLayout->addWidget(new QLabel(tr("Select one or more method(s)"), capacityGroup), 0, 0, 1, 2);
-  for (int i = 0; i < 9; ++i) {
-    auto* box = new QCheckBox(CapacityCaption(kTransferCaptions[static_cast<std::size_t>(i)]), capacityGroup);
+  for (int i = 0; i < kMethodCount; ++i) {
+    auto* box = new QCheckBox(CapacityCaption(TransferCaption(i)), capacityGroup);
     auto* ls = new QLabel(QStringLiteral("LS"), capacityGroup);
     ls->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000"));
     boxLayout->addWidget(box, i + 1, 0);
@@ -112,14 +104,14 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   }
   auto* selectAll = new QPushButton(tr("Select All"), capacityGroup);
   auto* clear = new QPushButton(tr("Clear Selections"), capacityGroup);
-  boxLayout->addWidget(selectAll, 10, 0);
-  boxLayout->addWidget(clear, 11, 0);
+  boxLayout->addWidget(selectAll, kMethodCount + 1, 0);
+  boxLayout->addWidget(clear, kMethodCount + 2, 0);
   mSiltNote = new QLabel(capacityGroup);
   mSiltNote->setObjectName(QStringLiteral("siltNote"));
   mSiltNote->setWordWrap(true);
   mSiltNote->setStyleSheet(QStringLiteral("color: #9a3a00;"));
   mSiltNote->setVisible(false);
-  boxLayout->addWidget(mSiltNote, 12, 0, 1, 2);
+  boxLayout->addWidget(mSiltNote, kMethodCount + 3, 0, 1, 2);
   capacityLayout->addWidget(capacityGroup, 0, 0, 3, 1);
 
   auto* criticalPanel = new QGroupBox(tr("Critical Depth Method for Sand"), capacity);
@@ -188,7 +180,7 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
 }
 
 int TfrmComputationMethods::transferMethod() const {
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kMethodCount; ++i) {
     if (mTransfer[static_cast<std::size_t>(i)]->isChecked()) return i + 1;
   }
   return method::kApi;
@@ -197,7 +189,7 @@ int TfrmComputationMethods::transferMethod() const {
 void TfrmComputationMethods::FormActivate() {
   mFilling = true;
   const TProgramData& p = project();
-  transferButton(p.LoadTransferMethod >= 1 && p.LoadTransferMethod <= 9 ? p.LoadTransferMethod : method::kApi)
+  transferButton(IsMethodCode(p.LoadTransferMethod) ? p.LoadTransferMethod : method::kApi)
       ->setChecked(true);
   (p.TZFactorMode == 1 ? mReduced : mUnfactored)->setChecked(true);
   for (int code = 1; code <= kMethodCount; ++code) capacityBox(code)->setChecked(p.MethodSelected(code));

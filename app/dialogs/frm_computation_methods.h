@@ -54,9 +54,9 @@ private:
   bool siltGoes() const;
   void updateSiltNote();
 
-  std::array<QRadioButton*, 9> mTransfer{};
-  std::array<QCheckBox*, 9> mCapacity{};
-  std::array<QLabel*, 9> mLs{};
+  std::array<QRadioButton*, app::kMethodCount> mTransfer{};
+  std::array<QCheckBox*, app::kMethodCount> mCapacity{};
+  std::array<QLabel*, app::kMethodCount> mLs{};
   QRadioButton* mUnfactored;
   QRadioButton* mReduced;
   std::array<QRadioButton*, 3> mCritical{};

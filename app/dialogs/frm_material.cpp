@@ -160,7 +160,7 @@ TfrmMaterial::TfrmMaterial(TInputWindowHost& host, QWidget* parent) : TInputWind
     if (on && !mFilling) applyRules(true);
   });
   connect(mDataButton, &QPushButton::clicked, this,
-          [this] { ShowTable(tables().Sectionaldata, this->host().mdiArea()); });
+          [this] { ShowTable(tables().sectionAreas, this->host().mdiArea()); });
   connect(close, &QPushButton::clicked, this, &TfrmMaterial::CloseClick);
 }
 

@@ -32,7 +32,8 @@ public:
   virtual app::TResultPlots& plots() = 0;
   /// True while the last plot data file was read completely.
   virtual bool resultsLoaded() const = 0;
-  /// The plot of the CPT window's converted views (SPT, Su).
+  /// The plots of the CPT window's qc view and of its converted views (SPT, Su).
+  virtual app::TGraphPlot& cptPlot() = 0;
   virtual app::TGraphPlot& cptViewPlot() = 0;
 
   /// Stores the edits of the active child window. Returns false when an entry was refused

@@ -108,8 +108,9 @@ public:
   void exportPlots();
   /// What the Graphics items' enabling depends on, as of now.
   app::TGraphicsMenuState graphicsState() const;
-  /// The plot of the CPT window's converted views (SPT, Su); the qc points stay in the
-  /// project's CPT plot. It lives as long as the window that may show it.
+  /// The plots of the CPT window's qc view and of its converted views (SPT, Su), built
+  /// from the project's CPT points. They live as long as the windows that may show them.
+  app::TGraphPlot& cptPlot() override { return mCptPlot; }
   app::TGraphPlot& cptViewPlot() override { return mCptView; }
 
   /// Commands by their role, for tests and for the windows that come later.
@@ -168,6 +169,7 @@ private:
   app::TProjectTables mTables;
   std::unique_ptr<app::TProgramData> mProject;
   app::TResultPlots mPlots;
+  app::TGraphPlot mCptPlot;
   app::TGraphPlot mCptView;
   TUserSettings mSettings;
   TEngineRunner mRunner;

@@ -328,10 +328,9 @@ bool LoadPlotData(TResultPlots& plots, TProgramData& project, const std::filesys
     }
     for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltSkin, &plots.pltTip, &plots.pltTotal, &plots.pltLoad,
                              &plots.pltCombine}) {
-      AddLayersGraphPlot(*plot, project.Tables().D);
+      AddLayersGraphPlot(*plot, project.Tables().soilLayers);
     }
     for (TGraphPlot* plot : plots.all()) plot->SetUnits(units);
-    project.Tables().MotionInput.SetUnits(units);
   } catch (const std::exception& error) {
     if (cause != nullptr) *cause = error.what();
     return false;

@@ -18,7 +18,7 @@ inline constexpr const char* kPlotDataErrorMessage = "An error occurred in runni
 /// t-z curves and extra t-z curves.
 inline constexpr int kMaxPlotDepthPoints = kMaxResultPoints;
 inline constexpr int kMaxTzCurves = 150;
-inline constexpr int kMaxExtraTzCurves = 100;
+inline constexpr int kMaxExtraTzCurves = kMaxExtraTzDepths;  // one curve per requested depth
 
 /// The result plots of the main window with their captions, axis titles and unit templates.
 class TResultPlots {
@@ -50,7 +50,7 @@ public:
   std::vector<std::string> SkippedValues;
 };
 
-/// Replaces the plot's layer bands by the soil layers of `layers` (the table `D`): one
+/// Replaces the plot's layer bands by the soil layers of `layers` (the table `soilLayers`): one
 /// band per layer with one point (X the fill pattern: 7 sand, 1 clay, none for silt; Y the
 /// layer's bottom depth), named " SAND ", " CLAY " or "LAYER n". Does nothing while the
 /// plot has no curve with a point.

@@ -93,7 +93,7 @@ std::string DescribeCptPoints(const TCptPoints& points, int unitSystem) {
   const std::string depthUnit = unitSystem == kEnglishUnits ? "ft" : "m";
   const std::string qcUnit = unitSystem == kEnglishUnits ? "ksf" : "kPa";
   std::string text = std::to_string(points.points.size()) + " points from " +
-                     FormatGeneral(points.points.front().Y, 6) + " to " + FormatGeneral(points.points.back().Y, 6) +
+                     FormatGeneral(points.points.front().depth, 6) + " to " + FormatGeneral(points.points.back().depth, 6) +
                      " " + depthUnit + ", qc in " + qcUnit + ".";
   // A cone resistance below zero is kept as read (a zero drift of the cone); the engineer
   // sees how many there are before accepting them.

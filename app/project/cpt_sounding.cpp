@@ -227,7 +227,7 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   }
   const double depthFactor = ToProjectFactor(sounding.depthUnit, unitSystem, "L2");
   const double qcFactor = ToProjectFactor(sounding.qcUnit, unitSystem, "F1/L2^2");
-  std::vector<TFloatPoint> points;
+  std::vector<TCptPoint> points;
   points.reserve(sounding.readings.size());
   int previousLine = 0;
   double previousDepth = 0.0;
@@ -240,16 +240,16 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
                        std::to_string(previousLine) + ".";
       return result;
     }
-    const TFloatPoint point{reading.qc * qcFactor, value * depthFactor};
+    const TCptPoint point{.depth = value * depthFactor, .qc = reading.qc * qcFactor};
     // No sounding reaches these; such a value is a damaged or misread file, not a reading.
-    if (!(std::fabs(point.Y) <= kMaxAbsDepth) || !(std::fabs(point.X) <= kMaxAbsQc)) {
+    if (!(std::fabs(point.depth) <= kMaxAbsDepth) || !(std::fabs(point.qc) <= kMaxAbsQc)) {
       result.message = "Line " + std::to_string(reading.line) + ": the depth " + FormatGeneral(value) +
                        " or the cone resistance " + FormatGeneral(reading.qc) + " is out of range.";
       return result;
     }
     previousDepth = value;
     previousLine = reading.line;
-    if (point.X < 0.0) ++result.negativeCount;
+    if (point.qc < 0.0) ++result.negativeCount;
     points.push_back(point);
   }
   if (points.empty()) {
@@ -262,33 +262,35 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   // Into the table as if typed: seven significant digits, the precision of the CPT data
   // file, so that the file written holds exactly the points shown (a converted or averaged
   // reading would otherwise carry fifteen digits of arithmetic into the file).
-  for (TFloatPoint& point : result.points) {
-    point.X = RoundToCptPrecision(point.X);
-    point.Y = RoundToCptPrecision(point.Y);
+  for (TCptPoint& point : result.points) {
+    point.qc = RoundToCptPrecision(point.qc);
+    point.depth = RoundToCptPrecision(point.depth);
   }
   result.ok = true;
   return result;
 }
 
-std::vector<TFloatPoint> ReduceCptPoints(const std::vector<TFloatPoint>& points, std::size_t maxPoints) {
+std::vector<TCptPoint> ReduceCptPoints(const std::vector<TCptPoint>& points, std::size_t maxPoints) {
   if (points.size() <= maxPoints || maxPoints == 0) return points;
-  const double top = points.front().Y;
-  const double range = points.back().Y - top;
-  std::vector<TFloatPoint> reduced;
+  const double top = points.front().depth;
+  const double range = points.back().depth - top;
+  std::vector<TCptPoint> reduced;
   reduced.reserve(maxPoints);
   std::size_t current = 0;
-  double sumX = 0.0;
-  double sumY = 0.0;
+  double sumQc = 0.0;
+  double sumDepth = 0.0;
   std::size_t count = 0;
   const auto flush = [&] {
-    if (count > 0) reduced.push_back({sumX / static_cast<double>(count), sumY / static_cast<double>(count)});
-    sumX = sumY = 0.0;
+    if (count > 0) {
+      reduced.push_back({.depth = sumDepth / static_cast<double>(count), .qc = sumQc / static_cast<double>(count)});
+    }
+    sumQc = sumDepth = 0.0;
     count = 0;
   };
-  for (const TFloatPoint& point : points) {
+  for (const TCptPoint& point : points) {
     // Interval k holds depths from top + k·range/n up to the next boundary; the last one
     // also holds the deepest point.
-    double position = (point.Y - top) / range * static_cast<double>(maxPoints);
+    double position = (point.depth - top) / range * static_cast<double>(maxPoints);
     if (!(position > 0.0)) position = 0.0;
     const std::size_t last = maxPoints - 1;
     const std::size_t interval = position >= static_cast<double>(last) ? last : static_cast<std::size_t>(position);
@@ -296,8 +298,8 @@ std::vector<TFloatPoint> ReduceCptPoints(const std::vector<TFloatPoint>& points,
       flush();
       current = interval;
     }
-    sumX += point.X;
-    sumY += point.Y;
+    sumQc += point.qc;
+    sumDepth += point.depth;
     ++count;
   }
   flush();

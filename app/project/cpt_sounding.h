@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/plot/graph_plot.h"
 #include "app/project/project_tables.h"
 
 namespace korva::app {
@@ -109,7 +108,7 @@ TCptFileFormat DetectCptFileFormat(std::string_view text);
 
 /// The points of one sounding ready for the CPT data, in the project's units.
 struct TCptPoints {
-  std::vector<TFloatPoint> points;  ///< X qc (ksf or kPa), Y depth (ft or m), by increasing depth
+  std::vector<TCptPoint> points;    ///< qc (ksf or kPa) and depth (ft or m), by increasing depth
   std::size_t readingCount = 0;     ///< readings used before reduction
   bool reduced = false;             ///< more than kCptImportMaxPoints readings were averaged
   std::size_t negativeCount = 0;    ///< readings with a cone resistance below zero (zero drift)
@@ -127,11 +126,11 @@ struct TCptPoints {
 /// reading is left. More than kCptImportMaxPoints readings are reduced by ReduceCptPoints.
 TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth, int unitSystem);
 
-/// Reduces points (by strictly increasing Y) to at most maxPoints by splitting the depth range
+/// Reduces points (by strictly increasing depth) to at most maxPoints by splitting the depth range
 /// from the first to the last point into maxPoints equal intervals and replacing the points of
-/// each interval by their mean depth and mean value. Intervals without points give no point,
+/// each interval by their mean depth and mean cone resistance. Intervals without points give no point,
 /// so a sounding that starts below the ground line or has gaps keeps its depths. Points already
 /// few enough are returned unchanged.
-std::vector<TFloatPoint> ReduceCptPoints(const std::vector<TFloatPoint>& points, std::size_t maxPoints);
+std::vector<TCptPoint> ReduceCptPoints(const std::vector<TCptPoint>& points, std::size_t maxPoints);
 
 }  // namespace korva::app

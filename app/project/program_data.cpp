@@ -39,20 +39,13 @@ constexpr ScalarFactors kToSi{kKilonewtonsPerPound, 0.0254, 25.4, 0.3048};
 
 }  // namespace
 
-std::string MethodShortName(int code) {
-  static const char* const kNames[kMethodCount] = {"FHWA", "USACE", "Lambda", "API", "User Spec.",
-                                                   "NGI",  "MTD",   "FUGRO",  "UWA"};
-  return code >= 1 && code <= kMethodCount ? kNames[code - 1] : "";
-}
-
 TProgramData::TProgramData(TProjectTables& tables) : mTables(&tables) {
   tables.closeWindows();
   // The fields start at their defaults; the tables may still hold the previous project in
   // its unit system, so they are switched before they are emptied.
   tables.setUnits(UnitSystem);
   tables.resetRows();
-  tables.MotionInput.SetLineCount(1);
-  tables.MotionInput.SetPointCount(0);
+  tables.cptPoints.clear();
   tables.SetModified(false);
 }
 
@@ -77,17 +70,14 @@ void TProgramData::SetUnits(int system) {
   // The CPT window works in ksf or kPa and ft or m.
   const double depthFactor = ConversionFactor(from, system, "L2");
   const double qcFactor = ConversionFactor(from, system, "F1/L2^2");
-  TGraphPlot& cpt = Tables().MotionInput;
-  for (int i = 0; i < cpt.lineCount(); ++i) {
-    for (TFloatPoint& p : cpt.line(i).Points) {
-      p.X *= qcFactor;
-      p.Y *= depthFactor;
-    }
+  for (TCptPoint& p : Tables().cptPoints) {
+    p.qc *= qcFactor;
+    p.depth *= depthFactor;
   }
 }
 
 bool TProgramData::MethodSelected(int code) const {
-  return code >= 1 && code <= kMethodCount && CapacityMethods[static_cast<std::size_t>(code)] == 1;
+  return IsMethodCode(code) && CapacityMethods[static_cast<std::size_t>(code)] == 1;
 }
 
 int TProgramData::SelectedMethodCount() const {
@@ -96,16 +86,7 @@ int TProgramData::SelectedMethodCount() const {
   return count;
 }
 
-void TProgramData::SetCptPoints(const std::vector<TFloatPoint>& points) {
-  TGraphPlot& cpt = Tables().MotionInput;
-  if (cpt.lineCount() == 0) cpt.SetLineCount(1);
-  cpt.line(0).Points = points;
-}
-
-std::vector<TFloatPoint> TProgramData::CptPoints() const {
-  const TGraphPlot& cpt = Tables().MotionInput;
-  return cpt.lineCount() == 0 ? std::vector<TFloatPoint>{} : cpt.line(0).Points;
-}
+void TProgramData::SetCptPoints(const std::vector<TCptPoint>& points) { Tables().cptPoints = points; }
 
 std::vector<std::string> ValidationMessages(const TProgramData& project) {
   std::vector<std::string> messages;
@@ -133,11 +114,13 @@ std::vector<std::string> ValidationMessages(const TProgramData& project) {
   }
 
   const TProjectTables& tables = project.Tables();
-  const char* methodText = project.MethodSelected(method::kIcpMtd)  ? "while using ICP/MTD Method."
-                           : project.MethodSelected(method::kFugro) ? "while using Fugro Method."
-                           : project.MethodSelected(method::kUwa)   ? "while using UWA Method."
-                                                                    : nullptr;
-  if (methodText != nullptr) {
+  // The first selected method of those that need the remolded strength names itself.
+  const int strengthMethod = project.MethodSelected(method::kIcpMtd)  ? method::kIcpMtd
+                             : project.MethodSelected(method::kFugro) ? method::kFugro
+                             : project.MethodSelected(method::kUwa)   ? method::kUwa
+                                                                      : 0;
+  if (const TDesignMethod* m = FindDesignMethod(strengthMethod)) {
+    const std::string methodText = "while using " + std::string(m->summaryName) + " Method.";
     for (int row = 0; row < tables.layerCount(); ++row) {
       if (tables.soilType(row) != kSoilClay) continue;
       const TGridTable& data = tables.layerData(row);

@@ -7,33 +7,13 @@
 #include <vector>
 
 #include "app/controls/unit_templates.h"
+#include "app/project/design_methods.h"
 #include "app/project/project_tables.h"
 
 namespace korva::app {
 
 /// Name of a project that has never been saved.
 inline constexpr const char* kNewProjectFileName = "NewKORVA.kv7d";
-
-/// Method codes shared by `LoadTransferMethod` and the indexes of `CapacityMethods`.
-namespace method {
-inline constexpr int kFhwa = 1;
-inline constexpr int kUsace = 2;
-inline constexpr int kLambda = 3;
-inline constexpr int kApi = 4;
-inline constexpr int kUserSpecified = 5;
-inline constexpr int kNgi = 6;
-inline constexpr int kIcpMtd = 7;
-inline constexpr int kFugro = 8;
-inline constexpr int kUwa = 9;
-}  // namespace method
-
-inline constexpr int kMethodCount = 9;
-
-/// Method codes in the order of capacity tables, plot data blocks and result curves.
-inline constexpr std::array<int, kMethodCount> kMethodCurveOrder = {5, 1, 2, 3, 4, 6, 7, 8, 9};
-
-/// Returns the legend name of a method code ("FHWA", "User Spec.", ...), empty outside 1..9.
-std::string MethodShortName(int code);
 
 /// Depth points the result arrays hold.
 inline constexpr int kMaxResultPoints = 501;
@@ -72,10 +52,11 @@ public:
   /// Returns the number of methods selected for capacity.
   int SelectedMethodCount() const;
 
-  int CptPointCount() const { return Tables().MotionInput.pointCount(); }
-  /// Replaces the CPT points (qc in ksf or kPa, depth in ft or m).
-  void SetCptPoints(const std::vector<TFloatPoint>& points);
-  std::vector<TFloatPoint> CptPoints() const;
+  int CptPointCount() const { return static_cast<int>(Tables().cptPoints.size()); }
+  /// Replaces the CPT points (depth in ft or m, qc in ksf or kPa).
+  void SetCptPoints(const std::vector<TCptPoint>& points);
+  /// Returns the CPT points by increasing depth, in the project's units.
+  const std::vector<TCptPoint>& CptPoints() const { return Tables().cptPoints; }
 
   int UnitSystem = 1;
   std::string FileName = kNewProjectFileName;

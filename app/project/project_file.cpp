@@ -100,7 +100,7 @@ void WriteSoilPoint(TTextFileBuilder& file, const TProjectTables& tables, int ro
   const TGridTable& data = tables.layerData(row);
   auto value = [&](int column) { return data.column(column).getFloat(location); };
   auto integer = [&](int column) { return data.column(column).getInteger(location); };
-  auto layer = [&](int column) { return tables.D.column(column).getFloat(row); };
+  auto layer = [&](int column) { return tables.soilLayers.column(column).getFloat(row); };
 
   TRecord a;
   if (location == 0) {
@@ -180,7 +180,7 @@ std::string InputDataFileText(const TProgramData& p) {
   }
   file.line(TRecord().add(p.LoadingType).real(p.TensionReductionFactor).text(kEndsWithValue));
   file.line(TRecord().add(p.ClayCondition).add(p.PlugCondition).text(kEndsWithValue));
-  const TGridTable& sections = tables.Sectionaldata;
+  const TGridTable& sections = tables.sectionAreas;
   file.line(TRecord().add(sections.rowCount()).add(p.AreaMode).text(kEndsWithValue));
   if (sections.rowCount() >= 2) {
     for (int row = 0; row < sections.rowCount(); ++row) {
@@ -230,7 +230,7 @@ void TProjectReader::readLayerRow(int row, int location) {
   TGridTable& data = tables.layerData(row);
   auto value = [&](int column) { data.column(column).setFloat(location, in.readFloat()); };
   auto integer = [&](int column) { data.column(column).setInteger(location, in.readInteger()); };
-  auto layer = [&](int column) { tables.D.column(column).setFloat(row, in.readFloat()); };
+  auto layer = [&](int column) { tables.soilLayers.column(column).setFloat(row, in.readFloat()); };
   switch (tables.soilType(row)) {
     case kSoilClay:
       skip();
@@ -289,12 +289,12 @@ void TProjectReader::readLayerRow(int row, int location) {
 }
 
 void TProjectReader::readLayers() {
-  TColumn& soilType = tables.D.column(layer_column::kSoilType);
-  for (int row = 0; row < tables.D.rowCount(); ++row) {
+  TColumn& soilType = tables.soilLayers.column(layer_column::kSoilType);
+  for (int row = 0; row < tables.soilLayers.rowCount(); ++row) {
     skip();  // the top depth is the bottom of the layer above
     soilType.setInteger(row, readSoilType(row));
     readLayerRow(row, 0);
-    tables.D.column(layer_column::kBottomDepth).setFloat(row, in.readFloat());
+    tables.soilLayers.column(layer_column::kBottomDepth).setFloat(row, in.readFloat());
     // A different type at the bottom replaces the layer's property table.
     soilType.setInteger(row, readSoilType(row));
     readLayerRow(row, 1);
@@ -313,7 +313,7 @@ void TProjectReader::read() {
     fail("This file lists " + std::to_string(layers) + " soil layers; a project holds 0 to " +
          std::to_string(kMaxLayers) + " layers.");
   }
-  tables.D.setRowCount(layers);
+  tables.soilLayers.setRowCount(layers);
   // Files written before the closed-end flag existed have three items on this line.
   if (in.wordCount() == 4) p.IsClosedEnd = in.readInteger() == 1;
 
@@ -366,14 +366,14 @@ void TProjectReader::read() {
   const bool areaModeGiven = in.wordCount() >= 2;
   if (areaModeGiven) p.AreaMode = in.readInteger();
   if (sectionCount > 1) {
-    tables.Sectionaldata.setRowCount(sectionCount);
+    tables.sectionAreas.setRowCount(sectionCount);
     for (int row = 0; row < sectionCount; ++row) {
-      tables.Sectionaldata.column(0).setFloat(row, in.readFloat());
-      tables.Sectionaldata.column(1).setFloat(row, in.readFloat());
+      tables.sectionAreas.column(0).setFloat(row, in.readFloat());
+      tables.sectionAreas.column(1).setFloat(row, in.readFloat());
     }
   }
   if (!areaModeGiven) {
-    p.AreaMode = tables.Sectionaldata.rowCount() >= 2 ? 2 : p.ConstantSectionArea != 0.0 ? 1 : 0;
+    p.AreaMode = tables.sectionAreas.rowCount() >= 2 ? 2 : p.ConstantSectionArea != 0.0 ? 1 : 0;
   }
   if (since2014()) {
     p.CriticalDepthMode = in.readInteger();
@@ -473,11 +473,11 @@ int FormatCodeForPath(const std::filesystem::path& path) {
 std::string CptDataText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
   const double qcFactor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
-  const std::vector<TFloatPoint> points = project.CptPoints();
+  const std::vector<TCptPoint>& points = project.CptPoints();
   TTextFileBuilder file;
   file.line(std::string(project.UnitSystem == kEnglishUnits ? " 1 " : " 2 ") + std::to_string(points.size()));
-  for (const TFloatPoint& point : points) {
-    file.line("  " + CptReal(point.Y) + "  " + CptReal(point.X * qcFactor));
+  for (const TCptPoint& point : points) {
+    file.line("  " + CptReal(point.depth) + "  " + CptReal(point.qc * qcFactor));
   }
   return file.text();
 }
@@ -521,12 +521,12 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
   const double toKsf = fileUnits == kEnglishUnits ? 1.0 / 1000.0 : 1.0;
   const double depthFactor = ConversionFactor(fileUnits, project.UnitSystem, "L2");
   const double qcFactor = ConversionFactor(fileUnits, project.UnitSystem, "F1/L2^2");
-  std::vector<TFloatPoint> points;
+  std::vector<TCptPoint> points;
   points.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    TFloatPoint point;
-    point.Y = in.readFloat() * depthFactor;
-    point.X = in.readFloat() * toKsf * qcFactor;
+    TCptPoint point;
+    point.depth = in.readFloat() * depthFactor;
+    point.qc = in.readFloat() * toKsf * qcFactor;
     points.push_back(point);
   }
   project.SetCptPoints(points);

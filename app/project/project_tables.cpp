@@ -44,7 +44,7 @@ void BuildSand(TGridTable& t) {
   LayerTemplate(t, kSandIdentifier, "Sand Layer Data");
   Float(t, {"Effective", "Unit Weight"}, "F/L2^3");
   Float(t, {"Friction", "Angle (degrees)"}, "");
-  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, 100);
+  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, kMaxBlowCount);
   Float(t, {"Coefficient of Lateral", "Earth Pressure, Ko"}, "");
   Float(t, {"Bearing Capacity", "Factor, Nq (API)"}, "");
   Float(t, {"Qc from CPT", "(optional)"}, "F/L2^2");
@@ -75,7 +75,7 @@ void BuildSilt(TGridTable& t) {
   LayerTemplate(t, kSiltIdentifier, "Silt Layer Data");
   Float(t, {"Effective", "Unit Weight"}, "F/L2^3");
   Float(t, {"Friction", "Angle (degrees)"}, "");
-  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, 100);
+  Integer(t, {"Blow Counts", "(optional)"}, 0, 0, kMaxBlowCount);
   Float(t, {"Coefficient of Lateral", "Earth Pressure, Ko"}, "");
   Float(t, {"Undrained", "Shear Strength"}, "F/L2^2");
   Float(t, {"Dummy"}, "");
@@ -150,24 +150,21 @@ TProjectTables::TProjectTables()
     : tblDataSand(registry),
       tblDataClay(registry),
       tblDataSilt(registry),
-      D(registry),
+      soilLayers(registry),
       TblTZDepth(registry),
-      Sectionaldata(registry) {
+      sectionAreas(registry) {
   BuildSand(tblDataSand);
   BuildClay(tblDataClay);
   BuildSilt(tblDataSilt);
-  BuildLayers(D);
+  BuildLayers(soilLayers);
   BuildTzDepths(TblTZDepth);
-  BuildSections(Sectionaldata);
+  BuildSections(sectionAreas);
   tblDataClay.setComments(kClayNote);
-  MotionInput.Caption = "CPT Data";
-  MotionInput.SetLineCount(1);
-  MotionInput.line(0).Name = "CPT";
   resetRows();
 }
 
 std::vector<TGridTable*> TProjectTables::all() {
-  return {&tblDataSand, &tblDataClay, &tblDataSilt, &D, &TblTZDepth, &Sectionaldata};
+  return {&tblDataSand, &tblDataClay, &tblDataSilt, &soilLayers, &TblTZDepth, &sectionAreas};
 }
 
 void TProjectTables::clearRows() {
@@ -194,14 +191,14 @@ void TProjectTables::closeWindows() {
 }
 
 TGridTable& TProjectTables::layerData(int row) const {
-  TGridTable* table = D.column(layer_column::kLayerData).getTable(row);
+  TGridTable* table = soilLayers.column(layer_column::kLayerData).getTable(row);
   if (table == nullptr) throw ETableError("Layer " + std::to_string(row + 1) + " has no property table");
   return *table;
 }
 
-int TProjectTables::soilType(int row) const { return D.column(layer_column::kSoilType).getInteger(row); }
+int TProjectTables::soilType(int row) const { return soilLayers.column(layer_column::kSoilType).getInteger(row); }
 
-double TProjectTables::bottomDepth(int row) const { return D.column(layer_column::kBottomDepth).getFloat(row); }
+double TProjectTables::bottomDepth(int row) const { return soilLayers.column(layer_column::kBottomDepth).getFloat(row); }
 
 void TProjectTables::VisibleOffshoreColumns(int loadTransferMethod) {
   const bool user = loadTransferMethod == 5;
@@ -221,8 +218,8 @@ void TProjectTables::VisibleOffshoreColumns(int loadTransferMethod) {
   apply(tblDataSand, kSoilSand);
   apply(tblDataClay, kSoilClay);
   tblDataClay.setComments(kClayNote);
-  for (int row = 0; row < D.rowCount(); ++row) {
-    TGridTable* table = D.column(layer_column::kLayerData).getTable(row);
+  for (int row = 0; row < soilLayers.rowCount(); ++row) {
+    TGridTable* table = soilLayers.column(layer_column::kLayerData).getTable(row);
     if (table != nullptr) apply(*table, soilType(row));
   }
 }
@@ -235,7 +232,7 @@ void TProjectTables::SetModified(bool modified) {
 
 bool TProjectTables::IsModified() const {
   if (mModified) return true;
-  for (const TGridTable* table : {&tblDataSand, &tblDataClay, &tblDataSilt, &D, &TblTZDepth, &Sectionaldata}) {
+  for (const TGridTable* table : {&tblDataSand, &tblDataClay, &tblDataSilt, &soilLayers, &TblTZDepth, &sectionAreas}) {
     if (table->isModified()) return true;
   }
   return false;

@@ -3,12 +3,13 @@
 // with the project's modified mark.
 #pragma once
 
+#include <vector>
+
 #include "app/controls/grid_table.h"
-#include "app/plot/graph_plot.h"
 
 namespace korva::app {
 
-/// Column indexes of the soil layer table `D`.
+/// Column indexes of the soil layer table `soilLayers`.
 namespace layer_column {
 inline constexpr int kSoilType = 0;
 inline constexpr int kBottomDepth = 1;
@@ -70,6 +71,14 @@ inline constexpr int kMaxSectionRows = 100;
 /// Most points the CPT data of a project may hold (the CPT window, its data file and an
 /// imported sounding alike).
 inline constexpr int kMaxCptPoints = 1000;
+/// Largest SPT blow count a sand or silt layer may be given.
+inline constexpr int kMaxBlowCount = 100;
+
+/// One reading of the project's CPT data, in the project's unit system.
+struct TCptPoint {
+  double depth = 0.0;  ///< ft or m below the ground surface
+  double qc = 0.0;     ///< cone resistance, ksf or kPa
+};
 
 /// Adhesion method texts of a clay layer, by code 0..3.
 extern const char* const kAdhesionMethodTexts[4];
@@ -82,7 +91,7 @@ const char* AdhesionMethodText(int code);
 class TProjectTables {
 public:
   /// Creates the six tables with their captions, columns, unit templates, defaults, row
-  /// limits and notes, and an empty CPT plot.
+  /// limits and notes, and no CPT points.
   TProjectTables();
   TProjectTables(const TProjectTables&) = delete;
   TProjectTables& operator=(const TProjectTables&) = delete;
@@ -91,11 +100,11 @@ public:
   TGridTable tblDataSand;
   TGridTable tblDataClay;
   TGridTable tblDataSilt;
-  TGridTable D;
+  TGridTable soilLayers;
   TGridTable TblTZDepth;
-  TGridTable Sectionaldata;
-  /// The CPT points as curve 0: X the cone resistance qc (ksf or kPa), Y the depth (ft or m).
-  TGraphPlot MotionInput;
+  TGridTable sectionAreas;
+  /// The CPT data: readings by increasing depth. Graphs of them are built where they are shown.
+  std::vector<TCptPoint> cptPoints;
 
   /// Returns the six tables, templates first.
   std::vector<TGridTable*> all();
@@ -111,9 +120,9 @@ public:
   /// Closes the windows of every table.
   void closeWindows();
 
-  /// Returns the property table of layer `row` of `D` (never null for a valid row).
+  /// Returns the property table of layer `row` of `soilLayers` (never null for a valid row).
   TGridTable& layerData(int row) const;
-  int layerCount() const { return D.rowCount(); }
+  int layerCount() const { return soilLayers.rowCount(); }
   int soilType(int row) const;
   double bottomDepth(int row) const;
 

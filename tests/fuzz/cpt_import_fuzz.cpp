@@ -37,8 +37,8 @@ void Import(const TCptFile& file) {
         }
         Check(!points.points.empty() && points.points.size() <= kCptImportMaxPoints);
         for (std::size_t i = 0; i < points.points.size(); ++i) {
-          Check(std::isfinite(points.points[i].X) && std::isfinite(points.points[i].Y));
-          if (i > 0) Check(points.points[i].Y > points.points[i - 1].Y);
+          Check(std::isfinite(points.points[i].qc) && std::isfinite(points.points[i].depth));
+          if (i > 0) Check(points.points[i].depth > points.points[i - 1].depth);
         }
         (void)DescribeCptPoints(points, units);
       }

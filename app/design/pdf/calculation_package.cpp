@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/design/design_plots.h"
+#include "app/plot/cpt_plot.h"
 #include "app/plot/plot_renderer.h"
 #include "app/plot/ui/qt_canvas.h"
 #include "app/project/project_file.h"
@@ -455,7 +456,6 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                     body.height() / 2 - body.height() / 40);
   TGraphPlot cpt;
   if (project.CptPointCount() > 0) {
-    const TGraphPlot& points = project.Tables().MotionInput;
     cpt.Caption = "CPT profile";
     cpt.XCaption = "Cone resistance, qc";
     cpt.XUnits = "F1/L2^2";
@@ -465,7 +465,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
     cpt.Markers = 0;
     cpt.SetUnits(project.UnitSystem);
     cpt.SetLineCount(1);
-    cpt.line(0).Points = points.line(0).Points;
+    cpt.line(0).Points = CptCurvePoints(project.CptPoints());
     cpt.line(0).Name = "CPT";
     pages.push_back([&pp, &cpt, body]() { pp.drawGraph(cpt, body); });
   }

@@ -46,15 +46,15 @@ TEST(CptImportGef, PublicFileRowsMatchTheFile) {
   const TCptPoints si = SoundingPoints(s, TCptDepthReference::Penetration, kSiUnits);
   ASSERT_TRUE(si.ok) << si.message;
   ASSERT_EQ(si.points.size(), 29u);  // the void first record is left out
-  EXPECT_NEAR(si.points.front().Y, 0.01, 1e-12);
-  EXPECT_NEAR(si.points.front().X, 13.0, 1e-9);   // 0.013 MPa
-  EXPECT_NEAR(si.points.back().Y, 0.57, 1e-12);
-  EXPECT_NEAR(si.points.back().X, 4942.0, 1e-9);  // 4.942 MPa
+  EXPECT_NEAR(si.points.front().depth, 0.01, 1e-12);
+  EXPECT_NEAR(si.points.front().qc, 13.0, 1e-9);   // 0.013 MPa
+  EXPECT_NEAR(si.points.back().depth, 0.57, 1e-12);
+  EXPECT_NEAR(si.points.back().qc, 4942.0, 1e-9);  // 4.942 MPa
   const TCptPoints english = SoundingPoints(s, TCptDepthReference::Corrected, kEnglishUnits);
   ASSERT_TRUE(english.ok) << english.message;
   // Converted values go into the table as if typed, to seven significant digits.
-  EXPECT_EQ(english.points.back().Y, 1.870079);   // 0.570 m = 1.8700787 ft
-  EXPECT_EQ(english.points.back().X, 103.2158);   // 4942 kPa = 103.215816 ksf
+  EXPECT_EQ(english.points.back().depth, 1.870079);   // 0.570 m = 1.8700787 ft
+  EXPECT_EQ(english.points.back().qc, 103.2158);   // 4942 kPa = 103.215816 ksf
 }
 
 TEST(CptImportGef, SecondPublicFileWithSpacedKeywords) {
@@ -80,7 +80,7 @@ TEST(CptImport, NegativeConeResistancesAreKeptAndCounted) {
                                    "x");
   const TCptPoints points = SoundingPoints(file.soundings[0], TCptDepthReference::Penetration, kSiUnits);
   ASSERT_TRUE(points.ok);
-  EXPECT_DOUBLE_EQ(points.points[0].X, -12.0);
+  EXPECT_DOUBLE_EQ(points.points[0].qc, -12.0);
   EXPECT_EQ(points.negativeCount, 2u);
   EXPECT_EQ(DescribeCptPoints(points, kSiUnits),
             "3 points from 0.1 to 0.3 m, qc in kPa. 2 of the readings have a negative cone resistance.");
@@ -111,12 +111,12 @@ TEST(CptImportGef, VoidValuesCrLfAndCorrectedDepth) {
   const TCptPoints byPenetration = SoundingPoints(s, TCptDepthReference::Penetration, kSiUnits);
   ASSERT_TRUE(byPenetration.ok);
   ASSERT_EQ(byPenetration.points.size(), 5u);  // the void qc at 1.50 m is left out
-  EXPECT_DOUBLE_EQ(byPenetration.points[1].Y, 2.0);
-  EXPECT_DOUBLE_EQ(byPenetration.points[1].X, 3250.0);
+  EXPECT_DOUBLE_EQ(byPenetration.points[1].depth, 2.0);
+  EXPECT_DOUBLE_EQ(byPenetration.points[1].qc, 3250.0);
   const TCptPoints byCorrected = SoundingPoints(s, TCptDepthReference::Corrected, kSiUnits);
   ASSERT_TRUE(byCorrected.ok);
   ASSERT_EQ(byCorrected.points.size(), 4u);  // and the void corrected depth at 2.50 m
-  EXPECT_DOUBLE_EQ(byCorrected.points[2].Y, 2.97);
+  EXPECT_DOUBLE_EQ(byCorrected.points[2].depth, 2.97);
 }
 
 TEST(CptImportAgs, PublicFileSoundingsStartBelowGroundAndKeepTheirGaps) {
@@ -139,11 +139,11 @@ TEST(CptImportAgs, PublicFileSoundingsStartBelowGroundAndKeepTheirGaps) {
   EXPECT_TRUE(std::isnan(first.readings[21].fs));  // 12.76 m: friction left empty
   const TCptPoints points = SoundingPoints(first, TCptDepthReference::Penetration, kSiUnits);
   ASSERT_TRUE(points.ok) << points.message;
-  EXPECT_DOUBLE_EQ(points.points.front().Y, 10.0);
-  EXPECT_NEAR(points.points.front().X, 2955.0, 1e-9);
-  EXPECT_DOUBLE_EQ(points.points[20].Y, 10.40);
-  EXPECT_DOUBLE_EQ(points.points[21].Y, 12.76);
-  EXPECT_NEAR(points.points[21].X, 37569.0, 1e-9);
+  EXPECT_DOUBLE_EQ(points.points.front().depth, 10.0);
+  EXPECT_NEAR(points.points.front().qc, 2955.0, 1e-9);
+  EXPECT_DOUBLE_EQ(points.points[20].depth, 10.40);
+  EXPECT_DOUBLE_EQ(points.points[21].depth, 12.76);
+  EXPECT_NEAR(points.points[21].qc, 37569.0, 1e-9);
   const TCptSounding& second = file.soundings[1];
   ASSERT_EQ(second.readings.size(), 6u);
   EXPECT_DOUBLE_EQ(second.readings[0].penetration, 14.00);
@@ -161,7 +161,7 @@ TEST(CptImportAgs, QuotedNamesSeveralSoundingsAndChoosingOne) {
   EXPECT_TRUE(file.soundings[1].location.empty());
   const TCptPoints points = SoundingPoints(file.soundings[0], TCptDepthReference::Penetration, kSiUnits);
   ASSERT_EQ(points.points.size(), 2u);  // the empty cone resistance at 1.00 m is void
-  EXPECT_DOUBLE_EQ(points.points[1].X, 2500.0);
+  EXPECT_DOUBLE_EQ(points.points[1].qc, 2500.0);
 
   struct Case {
     const char* id;
@@ -199,17 +199,17 @@ TEST(CptImportCsv, DecimalCommaQuotedFieldsAndGuessedColumns) {
   ASSERT_TRUE(file.ok) << file.message;
   const TCptPoints points = SoundingPoints(file.soundings[0], TCptDepthReference::Penetration, kSiUnits);
   ASSERT_EQ(points.points.size(), 3u);
-  EXPECT_DOUBLE_EQ(points.points[0].Y, 0.2);
-  EXPECT_DOUBLE_EQ(points.points[0].X, 1500.0);
-  EXPECT_DOUBLE_EQ(points.points[2].X, 2750.0);
+  EXPECT_DOUBLE_EQ(points.points[0].depth, 0.2);
+  EXPECT_DOUBLE_EQ(points.points[0].qc, 1500.0);
+  EXPECT_DOUBLE_EQ(points.points[2].qc, 2750.0);
   // The user's choice of columns and units counts over the guess.
   TCsvColumns chosen = guess;
   chosen.depthUnit = "ft";
   chosen.qcUnit = "tsf";
   const TCptFile asEnglish = BuildCsvSounding(table, chosen, "hand");
   const TCptPoints english = SoundingPoints(asEnglish.soundings[0], TCptDepthReference::Penetration, kEnglishUnits);
-  EXPECT_DOUBLE_EQ(english.points[0].Y, 0.2);
-  EXPECT_DOUBLE_EQ(english.points[0].X, 3.0);  // 1.5 tsf = 3 ksf
+  EXPECT_DOUBLE_EQ(english.points[0].depth, 0.2);
+  EXPECT_DOUBLE_EQ(english.points[0].qc, 3.0);  // 1.5 tsf = 3 ksf
 }
 
 TEST(CptImport, FaultsNameTheLineAndImportNothing) {
@@ -327,8 +327,8 @@ TEST(CptImport, UnitsReachTheProjectUnitsWithoutDetours) {
     const TCptPoints points = SoundingPoints(sounding, TCptDepthReference::Penetration, c.system);
     ASSERT_TRUE(points.ok);
     // Seven significant digits, as the CPT data file keeps them.
-    EXPECT_NEAR(points.points[0].Y, c.depth, 5e-7 * c.depth);
-    EXPECT_NEAR(points.points[0].X, c.qc, 5e-7 * c.qc);
+    EXPECT_NEAR(points.points[0].depth, c.depth, 5e-7 * c.depth);
+    EXPECT_NEAR(points.points[0].qc, c.qc, 5e-7 * c.qc);
   }
   EXPECT_TRUE(CptStressUnit("mpa").has_value());
   EXPECT_TRUE(CptStressUnit("MN/m\xC2\xB2").has_value());
@@ -339,27 +339,27 @@ TEST(CptImport, UnitsReachTheProjectUnitsWithoutDetours) {
 TEST(CptImport, LongSoundingsAreAveragedOverEqualDepthIntervals) {
   // 10 000 readings, 0.01 m apart from 5.00 m, qc rising with depth: each of the 1000
   // intervals averages 10 readings, and the mean of a straight line lies on it.
-  std::vector<TFloatPoint> points;
-  for (int i = 0; i < 10000; ++i) points.push_back({2.0 * (5.0 + 0.01 * i), 5.0 + 0.01 * i});
-  const std::vector<TFloatPoint> reduced = ReduceCptPoints(points, 1000);
+  std::vector<TCptPoint> points;
+  for (int i = 0; i < 10000; ++i) points.push_back({.depth = 5.0 + 0.01 * i, .qc = 2.0 * (5.0 + 0.01 * i)});
+  const std::vector<TCptPoint> reduced = ReduceCptPoints(points, 1000);
   ASSERT_EQ(reduced.size(), 1000u);
-  EXPECT_NEAR(reduced.front().Y, 5.045, 1e-9);
-  EXPECT_NEAR(reduced.back().Y, 104.945, 1e-9);
+  EXPECT_NEAR(reduced.front().depth, 5.045, 1e-9);
+  EXPECT_NEAR(reduced.back().depth, 104.945, 1e-9);
   for (std::size_t i = 0; i < reduced.size(); ++i) {
-    EXPECT_NEAR(reduced[i].X, 2.0 * reduced[i].Y, 1e-9);
+    EXPECT_NEAR(reduced[i].qc, 2.0 * reduced[i].depth, 1e-9);
     if (i > 0) {
-      EXPECT_GT(reduced[i].Y, reduced[i - 1].Y);
+      EXPECT_GT(reduced[i].depth, reduced[i - 1].depth);
     }
   }
 
   // Two stretches with a gap between them: no point falls into the gap.
-  std::vector<TFloatPoint> gapped;
-  for (int i = 0; i <= 1000; ++i) gapped.push_back({1.0, 10.0 + 0.001 * i});
-  for (int i = 0; i <= 1000; ++i) gapped.push_back({2.0, 20.0 + 0.001 * i});
-  const std::vector<TFloatPoint> kept = ReduceCptPoints(gapped, 1000);
+  std::vector<TCptPoint> gapped;
+  for (int i = 0; i <= 1000; ++i) gapped.push_back({.depth = 10.0 + 0.001 * i, .qc = 1.0});
+  for (int i = 0; i <= 1000; ++i) gapped.push_back({.depth = 20.0 + 0.001 * i, .qc = 2.0});
+  const std::vector<TCptPoint> kept = ReduceCptPoints(gapped, 1000);
   EXPECT_LE(kept.size(), 1000u);
-  EXPECT_GE(kept.front().Y, 10.0);
-  for (const TFloatPoint& p : kept) EXPECT_TRUE(p.Y <= 11.0 || p.Y >= 20.0) << p.Y;
+  EXPECT_GE(kept.front().depth, 10.0);
+  for (const TCptPoint& p : kept) EXPECT_TRUE(p.depth <= 11.0 || p.depth >= 20.0) << p.depth;
   EXPECT_EQ(ReduceCptPoints(gapped, 5000).size(), gapped.size());
 
   TCptSounding sounding;

@@ -17,10 +17,10 @@ void PipeProject(TProgramData& p, int n) {
   p.InnerDiameter = 23.0;
   p.ElasticModulus = 29000000.0;
   TProjectTables& tables = p.Tables();
-  tables.D.setRowCount(2);
-  tables.D.column(layer_column::kBottomDepth).setFloat(0, 10.0);
-  tables.D.column(layer_column::kBottomDepth).setFloat(1, 400.0);
-  tables.D.column(layer_column::kSoilType).setInteger(1, kSoilClay);
+  tables.soilLayers.setRowCount(2);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 10.0);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, 400.0);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(1, kSoilClay);
   p.PlotDepthCount = n;
   for (int i = 0; i < n; ++i) {
     p.ResultDepths[static_cast<std::size_t>(i)] = i + 1.0;
@@ -71,11 +71,11 @@ TEST(GrlweapFile, LayerWalkPassesSeveralThinLayersAndStaysOnTheLastBelowTheProfi
   TProjectTables tables;
   TProgramData project(tables);
   project.UnitSystem = kSiUnits;
-  tables.D.setRowCount(3);
-  tables.D.column(layer_column::kBottomDepth).setFloat(0, 1.0);
-  tables.D.column(layer_column::kBottomDepth).setFloat(1, 1.5);
-  tables.D.column(layer_column::kBottomDepth).setFloat(2, 4.0);
-  tables.D.column(layer_column::kSoilType).setInteger(1, kSoilClay);  // 1 to 1.5 m
+  tables.soilLayers.setRowCount(3);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 1.0);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, 1.5);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(2, 4.0);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(1, kSoilClay);  // 1 to 1.5 m
   project.PlotDepthCount = 2;
   project.ResultDepths[0] = 3.0;  // two layers below the top: sand again
   project.ResultDepths[1] = 9.0;  // below the profile

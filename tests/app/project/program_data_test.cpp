@@ -9,7 +9,7 @@ namespace {
 
 TEST(ProgramData, NewProjectHasTheDefaultsAndMinimumRows) {
   TProjectTables tables;
-  tables.D.setRowCount(5);
+  tables.soilLayers.setRowCount(5);
   tables.setUnits(kSiUnits);  // left over from an SI project
   TProgramData project(tables);
   EXPECT_EQ(project.FileName, "NewKORVA.kv7d");
@@ -31,7 +31,7 @@ TEST(ProgramData, NewProjectHasTheDefaultsAndMinimumRows) {
     EXPECT_EQ(table->units(), kEnglishUnits);
   }
   EXPECT_EQ(tables.soilType(0), kSoilSand);
-  EXPECT_EQ(tables.D.column(layer_column::kSideFrictionFactor).getFloat(0), 1.0);
+  EXPECT_EQ(tables.soilLayers.column(layer_column::kSideFrictionFactor).getFloat(0), 1.0);
   EXPECT_EQ(tables.layerData(0).caption(), "Sand Layer Data");
   EXPECT_FALSE(tables.IsModified());
 }
@@ -44,32 +44,32 @@ TEST(ProgramData, TablesCarryTheirCaptionsUnitsAndRowLimits) {
     int minRows;
     int maxRows;
   };
-  const Case cases[] = {{&tables.D, "Soil Properties", 1, 40},
+  const Case cases[] = {{&tables.soilLayers, "Soil Properties", 1, 40},
                         {&tables.tblDataSand, "Sand Layer Data", 2, 2},
                         {&tables.tblDataClay, "Clay Layer Data", 2, 2},
                         {&tables.tblDataSilt, "Silt Layer Data", 2, 2},
                         {&tables.TblTZDepth, "Depths for Internally-generated t-z curves", 1, 100},
-                        {&tables.Sectionaldata, "Cross Section Area", 2, 100}};
+                        {&tables.sectionAreas, "Cross Section Area", 2, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(c.table->caption(), c.caption);
     EXPECT_EQ(c.table->minRows(), c.minRows);
     EXPECT_EQ(c.table->maxRows(), c.maxRows);
   }
-  EXPECT_EQ(tables.D.topLeft(), "Layer");
+  EXPECT_EQ(tables.soilLayers.topLeft(), "Layer");
   EXPECT_EQ(tables.tblDataClay.topLeft(), "Location, 1=Top, 2=Bottom");
-  EXPECT_EQ(tables.D.column(1).headerLines(), (std::vector<std::string>{"Depth at Bottom ", "of each Layer"}));
-  EXPECT_EQ(tables.D.column(1).headerLine(1), "of each Layer (ft)  ");
+  EXPECT_EQ(tables.soilLayers.column(1).headerLines(), (std::vector<std::string>{"Depth at Bottom ", "of each Layer"}));
+  EXPECT_EQ(tables.soilLayers.column(1).headerLine(1), "of each Layer (ft)  ");
   auto& stress = dynamic_cast<TFloatColumn&>(tables.tblDataClay.column(clay_column::kUndrainedShearStrength));
   EXPECT_EQ(stress.unitsTemplate(), "F/L2^2");
-  EXPECT_EQ(dynamic_cast<TFloatColumn&>(tables.Sectionaldata.column(1)).unitsTemplate(), "L^2");
-  EXPECT_EQ(tables.D.comments().substr(0, 40), "Max. Side Friction and Max. End Bearing:");
-  EXPECT_NE(tables.D.comments().find("\u00B7 If entries are left as zero"), std::string::npos);
+  EXPECT_EQ(dynamic_cast<TFloatColumn&>(tables.sectionAreas.column(1)).unitsTemplate(), "L^2");
+  EXPECT_EQ(tables.soilLayers.comments().substr(0, 40), "Max. Side Friction and Max. End Bearing:");
+  EXPECT_NE(tables.soilLayers.comments().find("\u00B7 If entries are left as zero"), std::string::npos);
   EXPECT_NE(tables.tblDataClay.comments().find("PI and YSR are required only for Offshore-Pile Design Methods."),
             std::string::npos);
 
   // A layer turned into clay gets a fresh clay table; silt hides its unused columns.
-  tables.D.column(layer_column::kSoilType).setInteger(0, kSoilClay);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(0, kSoilClay);
   EXPECT_EQ(tables.layerData(0).caption(), "Clay Layer Data");
   EXPECT_FALSE(tables.tblDataSilt.column(silt_column::kDummy).shown());
   tables.VisibleOffshoreColumns(method::kApi);
@@ -91,8 +91,8 @@ TEST(ProgramData, EnglishToSiAndBackRestoresValuesTaperAngleKeepsItsNumber) {
   project.CriticalDepth = 20.0;
   project.ConstantSectionArea = 36.9;
   project.TaperAngle = 0.5;
-  project.SetCptPoints({{12.0, 3.0}, {20.0, 6.0}});  // ksf at ft
-  tables.D.column(layer_column::kBottomDepth).setFloat(0, 60.0);
+  project.SetCptPoints({{.depth = 3.0, .qc = 12.0}, {.depth = 6.0, .qc = 20.0}});  // ksf at ft
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 60.0);
   tables.layerData(0).column(sand_column::kUnitWeight).setFloat(0, 120.0);
 
   project.SetUnits(kSiUnits);
@@ -102,8 +102,8 @@ TEST(ProgramData, EnglishToSiAndBackRestoresValuesTaperAngleKeepsItsNumber) {
   EXPECT_NEAR(project.ElasticModulus, 199947961.50, 0.01);
   EXPECT_NEAR(project.ConstantSectionArea, 36.9 * 0.0254 * 0.0254, 1e-12);
   EXPECT_EQ(project.TaperAngle, 0.5);
-  EXPECT_NEAR(project.CptPoints()[0].Y, 0.9144, 1e-9);
-  EXPECT_NEAR(project.CptPoints()[0].X, 12.0 * 47.880259, 1e-3);  // ksf to kPa
+  EXPECT_NEAR(project.CptPoints()[0].depth, 0.9144, 1e-9);
+  EXPECT_NEAR(project.CptPoints()[0].qc, 12.0 * 47.880259, 1e-3);  // ksf to kPa
   EXPECT_NEAR(tables.bottomDepth(0), 18.288, 1e-9);
   EXPECT_EQ(tables.layerData(0).units(), kSiUnits);
 
@@ -114,7 +114,7 @@ TEST(ProgramData, EnglishToSiAndBackRestoresValuesTaperAngleKeepsItsNumber) {
   const std::pair<double, double> restored[] = {{project.OuterDiameter, 24.0},      {project.InnerDiameter, 23.0},
                                                 {project.ElasticModulus, 29000000.0}, {project.TotalLength, 100.0},
                                                 {project.StickupLength, 5.0},       {project.CriticalDepth, 20.0},
-                                                {project.ConstantSectionArea, 36.9}, {project.CptPoints()[1].X, 20.0},
+                                                {project.ConstantSectionArea, 36.9}, {project.CptPoints()[1].qc, 20.0},
                                                 {tables.bottomDepth(0), 60.0}};
   for (const auto& [actual, expected] : restored) EXPECT_NEAR(actual, expected, expected * 1e-8);
   EXPECT_NEAR(tables.layerData(0).column(sand_column::kUnitWeight).getFloat(0), 120.0, 1e-6);
@@ -173,8 +173,8 @@ TEST(ValidateForRun, RemoldedStrengthIsAskedForOnlyByTheOffshoreClayMethods) {
   TProjectTables tables;
   TProgramData project(tables);
   project.ElasticModulus = 29e6;
-  tables.D.setRowCount(3);
-  for (int row : {1, 2}) tables.D.column(layer_column::kSoilType).setInteger(row, kSoilClay);
+  tables.soilLayers.setRowCount(3);
+  for (int row : {1, 2}) tables.soilLayers.column(layer_column::kSoilType).setInteger(row, kSoilClay);
   EXPECT_TRUE(ValidateForRun(project));  // API only
 
   struct Case {

@@ -84,12 +84,12 @@ TEST(ProjectFileWriter, WritesTheInputDataLayoutWithCrLf) {
   project.InnerDiameter = 23.0;
   project.ElasticModulus = 29000000.0;
   project.TotalLength = 80.0;
-  tables.D.setRowCount(3);
-  tables.D.column(layer_column::kBottomDepth).setFloat(0, 10.0);
-  tables.D.column(layer_column::kBottomDepth).setFloat(1, 30.0);
-  tables.D.column(layer_column::kBottomDepth).setFloat(2, 60.5);
-  tables.D.column(layer_column::kSoilType).setInteger(1, kSoilClay);
-  tables.D.column(layer_column::kSoilType).setInteger(2, kSoilSilt);
+  tables.soilLayers.setRowCount(3);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 10.0);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, 30.0);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(2, 60.5);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(1, kSoilClay);
+  tables.soilLayers.column(layer_column::kSoilType).setInteger(2, kSoilSilt);
   tables.layerData(0).column(sand_column::kUserSkinFriction).setFloat(1, 800.0);
   TGridTable& clay = tables.layerData(1);
   clay.column(clay_column::kUnitWeight).setFloat(0, 55.0);
@@ -158,7 +158,7 @@ TEST(ProjectFileWriter, CptPointsKeepTheirDigitsInPoundsPerSquareFoot) {
   project.FileName = (folder / "cone.kv7d").string();
   // qc ksf at ft: seven digits where they say it all, every digit a reading carries
   // otherwise (up to 15), so closely spaced readings never merge.
-  project.SetCptPoints({{12.3456789, 1.0}, {15.0, 1.0000004}, {15.0, 1.25}});
+  project.SetCptPoints({{.depth = 1.0, .qc = 12.3456789}, {.depth = 1.0000004, .qc = 15.0}, {.depth = 1.25, .qc = 15.0}});
   WriteProjectFile(project);
   EXPECT_EQ(ReadBytes(folder / "cone.cpt"),
             " 1 3\r\n  1.000000E+00  1.23456789000000E+04\r\n  1.00000040000000E+00  1.500000E+04\r\n"
@@ -168,8 +168,8 @@ TEST(ProjectFileWriter, CptPointsKeepTheirDigitsInPoundsPerSquareFoot) {
   TProjectTables other;
   auto reopened = test::OpenProject(other, folder / "cone.kv7d");
   ASSERT_EQ(reopened->CptPointCount(), 3);
-  EXPECT_NEAR(reopened->CptPoints()[0].X, 12.3456789, 1e-12);
-  EXPECT_EQ(reopened->CptPoints()[1].Y, 1.0000004);
+  EXPECT_NEAR(reopened->CptPoints()[0].qc, 12.3456789, 1e-12);
+  EXPECT_EQ(reopened->CptPoints()[1].depth, 1.0000004);
   const std::string first = ReadBytes(folder / "cone.cpt");
   WriteProjectFile(*reopened);
   EXPECT_EQ(ReadBytes(folder / "cone.cpt"), first);
@@ -177,8 +177,8 @@ TEST(ProjectFileWriter, CptPointsKeepTheirDigitsInPoundsPerSquareFoot) {
   // A companion file in the other unit system is converted into the project's.
   WriteBytes(folder / "cone.cpt", " 2 1\r\n  3.048000E+00  4.788026E+01\r\n");
   auto converted = test::OpenProject(other, folder / "cone.kv7d");
-  EXPECT_NEAR(converted->CptPoints()[0].Y, 10.0, 1e-6);
-  EXPECT_NEAR(converted->CptPoints()[0].X, 1.0, 1e-6);
+  EXPECT_NEAR(converted->CptPoints()[0].depth, 10.0, 1e-6);
+  EXPECT_NEAR(converted->CptPoints()[0].qc, 1.0, 1e-6);
 }
 
 TEST(ProjectTexts, InMemoryTextsEqualTheSavedFilesAndReadBack) {
@@ -259,7 +259,7 @@ TEST(ProjectFileReader, Korva2014FileTakesStickupTzFactorsAndMethodFlags) {
   EXPECT_EQ(p.CriticalDepth, 15.0);
   EXPECT_EQ(p.AreaMode, 0);
   ASSERT_EQ(tables.layerCount(), 2);
-  EXPECT_EQ(tables.D.column(layer_column::kSideFrictionFactor).getFloat(0), 0.9);
+  EXPECT_EQ(tables.soilLayers.column(layer_column::kSideFrictionFactor).getFloat(0), 0.9);
   EXPECT_EQ(tables.layerData(0).column(sand_column::kBlowCount).getInteger(1), 20);
   EXPECT_EQ(tables.layerData(0).column(sand_column::kQc).getFloat(1), 200.0);
   EXPECT_EQ(tables.layerData(1).column(clay_column::kAdhesionMethod).getInteger(0), 0);
@@ -291,10 +291,10 @@ TEST(ProjectFileReader, Plus5FileSelectsEveryMethodButTheUsersOwnUnlessItTransfe
     EXPECT_EQ(p.TotalLength, 70.0);
     EXPECT_EQ(p.IncrementLength, 1.0);
     EXPECT_EQ(p.CriticalDepthMode, 0);
-    EXPECT_EQ(tables.D.column(layer_column::kSideFrictionFactor).getFloat(0), 1.0);
+    EXPECT_EQ(tables.soilLayers.column(layer_column::kSideFrictionFactor).getFloat(0), 1.0);
     EXPECT_EQ(tables.layerData(0).column(sand_column::kUserEndBearing).getFloat(1), 80.0);
     EXPECT_EQ(tables.layerData(1).column(clay_column::kUserSkinFriction).getFloat(0), 90.0);
-    EXPECT_EQ(tables.Sectionaldata.rowCount(), 2);
+    EXPECT_EQ(tables.sectionAreas.rowCount(), 2);
   }
 }
 

@@ -36,8 +36,8 @@ Pair ReadPair(const std::filesystem::path& project) {
 
 void Describe(TProgramData& project, const std::string& title, int cptPoints) {
   project.Title = title;
-  std::vector<TFloatPoint> points;
-  for (int i = 0; i < cptPoints; ++i) points.push_back({100.0 + i, 0.5 * (i + 1)});
+  std::vector<TCptPoint> points;
+  for (int i = 0; i < cptPoints; ++i) points.push_back({.depth = 0.5 * (i + 1), .qc = 100.0 + i});
   project.SetCptPoints(points);
 }
 

@@ -12,9 +12,9 @@ namespace {
 /// A circular steel pipe on two sand layers that passes every check.
 void Valid(TProgramData& p) {
   TProjectTables& tables = p.Tables();
-  tables.D.setRowCount(2);
-  tables.D.column(layer_column::kBottomDepth).setFloat(0, 10.0);
-  tables.D.column(layer_column::kBottomDepth).setFloat(1, 40.0);
+  tables.soilLayers.setRowCount(2);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 10.0);
+  tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, 40.0);
   p.OuterDiameter = 18.0;
   p.InnerDiameter = 17.0;
   p.IsCircular = true;
@@ -43,11 +43,11 @@ TEST(RunInputProblems, NameTheValueAndItsPlace) {
        },
        TInputPlace::NoncircularPerimeter, -1, nullptr},
       {"layer bottoms out of order",
-       [](TProgramData& p) { p.Tables().D.column(layer_column::kBottomDepth).setFloat(1, 8.0); },
+       [](TProgramData& p) { p.Tables().soilLayers.column(layer_column::kBottomDepth).setFloat(1, 8.0); },
        TInputPlace::LayerBottomDepth, 1,
        "Soil Layers, layer 2: the Depth at Bottom (8 ft) must be deeper than the bottom of layer 1 (10 ft)."},
       {"first bottom at the ground line",
-       [](TProgramData& p) { p.Tables().D.column(layer_column::kBottomDepth).setFloat(0, 0.0); },
+       [](TProgramData& p) { p.Tables().soilLayers.column(layer_column::kBottomDepth).setFloat(0, 0.0); },
        TInputPlace::LayerBottomDepth, 0, nullptr},
       {"blow count above its column's range",
        [](TProgramData& p) { p.Tables().layerData(1).column(sand_column::kBlowCount).setInteger(1, 150); },

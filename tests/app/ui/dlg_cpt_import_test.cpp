@@ -65,7 +65,7 @@ TEST(CptImportDialog, SeveralSoundingsPreviewInSiUnits) {
   EXPECT_EQ(dialog.message()->text(), "6 points from 14 to 14.1 m, qc in kPa.");
   EXPECT_FALSE(dialog.plotView()->pixmap().isNull());
   ASSERT_EQ(dialog.points().size(), 6u);
-  EXPECT_DOUBLE_EQ(dialog.points()[0].Y, 14.0);
+  EXPECT_DOUBLE_EQ(dialog.points()[0].depth, 14.0);
 
 }
 
@@ -79,8 +79,8 @@ TEST(CptImportDialog, DepthReferenceAndEnglishUnits) {
   dialog.correctedDepth()->setChecked(true);
   ASSERT_EQ(dialog.points().size(), 4u);
   // Into the table as if typed: seven significant digits.
-  EXPECT_NEAR(dialog.points()[0].Y, 0.99 * ConversionFactor(kSiUnits, kEnglishUnits, "L2"), 5e-7 * 3.25);
-  EXPECT_NEAR(dialog.points()[0].X, 2500.0 * ConversionFactor(kSiUnits, kEnglishUnits, "F1/L2^2"), 5e-7 * 52.2);
+  EXPECT_NEAR(dialog.points()[0].depth, 0.99 * ConversionFactor(kSiUnits, kEnglishUnits, "L2"), 5e-7 * 3.25);
+  EXPECT_NEAR(dialog.points()[0].qc, 2500.0 * ConversionFactor(kSiUnits, kEnglishUnits, "F1/L2^2"), 5e-7 * 52.2);
 }
 
 TEST(CptImportDialog, CsvColumnsAndUnitsAreChosenInTheDialog) {
@@ -90,9 +90,9 @@ TEST(CptImportDialog, CsvColumnsAndUnitsAreChosenInTheDialog) {
   EXPECT_EQ(dialog.qcColumn()->currentText(), "qc (MPa)");
   EXPECT_EQ(dialog.qcUnit()->currentText(), "MPa");
   ASSERT_EQ(dialog.points().size(), 3u);
-  EXPECT_DOUBLE_EQ(dialog.points()[0].X, 1500.0);
+  EXPECT_DOUBLE_EQ(dialog.points()[0].qc, 1500.0);
   dialog.qcUnit()->setCurrentText("kPa");
-  EXPECT_DOUBLE_EQ(dialog.points()[0].X, 1.5);
+  EXPECT_DOUBLE_EQ(dialog.points()[0].qc, 1.5);
   dialog.qcColumn()->setCurrentIndex(3);  // the remarks are not numbers
   EXPECT_FALSE(dialog.importButton()->isEnabled());
   EXPECT_TRUE(dialog.points().empty());
@@ -136,7 +136,7 @@ TEST_F(CptImportWindowTest, AcceptedPointsBecomeTheProjectsCptData) {
   TDlgCptImport dialog(form.project().UnitSystem, cpt);
   ASSERT_TRUE(dialog.openFile(DataPath("pygef_cpt4_excerpt.gef")));
   TGraphPlot* shown = cpt->applyImport(dialog.points(), {});
-  ASSERT_EQ(shown, &form.tables().MotionInput);
+  ASSERT_EQ(shown, &form.cptPlot());
   EXPECT_EQ(form.project().CptPointCount(), 25);
   EXPECT_TRUE(form.tables().IsModified());
   EXPECT_EQ(shown->XCaption, form.project().UnitSystem == kSiUnits ? "Qc, kPa" : "Qc, ksf");
@@ -154,8 +154,8 @@ TEST_F(CptImportWindowTest, AcceptedPointsBecomeTheProjectsCptData) {
   const auto imported = dialog.points();
   ASSERT_EQ(kept.size(), imported.size());
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_EQ(kept[i].X, imported[i].X);
-    EXPECT_EQ(kept[i].Y, imported[i].Y);
+    EXPECT_EQ(kept[i].qc, imported[i].qc);
+    EXPECT_EQ(kept[i].depth, imported[i].depth);
   }
 }
 

@@ -59,9 +59,9 @@ protected:
   TMainForm form;
 };
 
-std::vector<std::pair<double, double>> Pairs(const std::vector<TFloatPoint>& points) {
+std::vector<std::pair<double, double>> Pairs(const std::vector<TCptPoint>& points) {
   std::vector<std::pair<double, double>> pairs;
-  for (const TFloatPoint& p : points) pairs.emplace_back(p.Y, p.X);
+  for (const TCptPoint& p : points) pairs.emplace_back(p.depth, p.qc);
   return pairs;
 }
 
@@ -122,7 +122,7 @@ TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
   form.tables().SetModified(false);
 
   TGraphPlot* shown = cpt->showView(TCptView::Qc);
-  ASSERT_EQ(shown, &form.tables().MotionInput);
+  ASSERT_EQ(shown, &form.cptPlot());
   EXPECT_EQ(shown->Caption, "CPT Profile");
   EXPECT_EQ(shown->XCaption, "Qc, ksf");
   EXPECT_EQ(shown->YCaption, "Depth, ft");
@@ -139,7 +139,7 @@ TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
   EXPECT_NEAR(shown->point(0, 0).X, 17.098, 5e-4);
   EXPECT_DOUBLE_EQ(shown->point(0, 1).Y, 20.0);
   // The conversion is a view: the project keeps qc.
-  EXPECT_DOUBLE_EQ(form.project().CptPoints()[0].X, 100.0);
+  EXPECT_DOUBLE_EQ(form.project().CptPoints()[0].qc, 100.0);
 
   // A second view replaces the first in a window of its own ranges.
   QPointer<TPlotForm> sptWindow = PlotWindow(*shown);
@@ -322,7 +322,7 @@ TEST_F(SideViewTest, PointerDepthIsShownInTheCaptionAndThePrintGoesToOnePage) {
   EXPECT_GT(QFileInfo(QDir(folder.path()).filePath("profile.pdf")).size(), 500);
 
   // Without layers there is nothing to draw and no read-out.
-  form.tables().D.setRowCount(0);
+  form.tables().soilLayers.setRowCount(0);
   view->FormActivate();
   EXPECT_FALSE(view->valid());
 }

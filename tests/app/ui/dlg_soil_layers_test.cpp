@@ -41,7 +41,7 @@ TEST_F(SoilLayersTest, AddInsertAndDeleteKeepTheLimitsAndAskFirst) {
   ASSERT_EQ(tables().layerCount(), 2);
   EXPECT_DOUBLE_EQ(tables().bottomDepth(0), 10.0);  // stored before the table grew
   EXPECT_EQ(layers->editButton(1)->text(), QStringLiteral("Edit Layer 2"));
-  EXPECT_DOUBLE_EQ(tables().D.column(layer_column::kEndBearingFactor).getFloat(1), 1.0);
+  EXPECT_DOUBLE_EQ(tables().soilLayers.column(layer_column::kEndBearingFactor).getFloat(1), 1.0);
 
   // Insert before layer 1: the old layer moves down with its values.
   ChangeSoilType(tables(), 0, kSoilClay);

@@ -183,7 +183,7 @@ TEST_F(InputWindowsTrust, FieldsShowRoundedValuesAndKeepTheValueBehindThem) {
   ASSERT_TRUE(factor->validateEntry());
   EXPECT_EQ(factor->text(), "0.7071068");
   ASSERT_TRUE(layers->commitEdits());
-  EXPECT_DOUBLE_EQ(form.tables().D.column(layer_column::kSideFrictionFactor).getFloat(0), std::sqrt(2.0) / 2.0);
+  EXPECT_DOUBLE_EQ(form.tables().soilLayers.column(layer_column::kSideFrictionFactor).getFloat(0), std::sqrt(2.0) / 2.0);
 }
 
 // Only looking at a window never changes the project, in any example, nor sets its mark.

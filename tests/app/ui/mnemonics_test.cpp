@@ -108,7 +108,7 @@ TEST(AccessKeys, EachMeansOneThingPerWindow) {
       {"options", [&] { return ShowInputWindow<TDlgOptions>(form); }},
       {"t-z printing", [&] { return ShowInputWindow<TDlgTZPrint>(form); }},
       {"elevation view", [&] { return ShowInputWindow<TDlgSideView>(form); }},
-      {"section table", [&] { return ShowTable(form.tables().Sectionaldata, form.mdiArea()); }},
+      {"section table", [&] { return ShowTable(form.tables().sectionAreas, form.mdiArea()); }},
   };
   for (const auto& [name, open] : windows) {
     QWidget* window = open();

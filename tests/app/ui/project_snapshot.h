@@ -76,11 +76,11 @@ inline std::string ProjectSnapshot(const app::TProgramData& p) {
     integer(name, value);
   }
   for (int code = 1; code <= app::kMethodCount; ++code) integer("Method", p.CapacityMethods[static_cast<std::size_t>(code)]);
-  for (const app::TFloatPoint& point : p.CptPoints()) out += "cpt " + FullDigits(point.X) + " " + FullDigits(point.Y) + "\n";
+  for (const app::TCptPoint& point : p.CptPoints()) out += "cpt " + FullDigits(point.qc) + " " + FullDigits(point.depth) + "\n";
   const app::TProjectTables& tables = p.Tables();
-  AppendTable(out, tables.D, "D");
+  AppendTable(out, tables.soilLayers, "soilLayers");
   AppendTable(out, tables.TblTZDepth, "TblTZDepth");
-  AppendTable(out, tables.Sectionaldata, "Sectionaldata");
+  AppendTable(out, tables.sectionAreas, "sectionAreas");
   return out;
 }
 

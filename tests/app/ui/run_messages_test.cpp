@@ -78,7 +78,7 @@ TEST_F(RunMessagesTest, InputWindowsNameAndMarkWhatTheEngineWouldRefuse) {
   boxes.messages.clear();
   {
     SCOPED_TRACE("layer bottoms out of order and a blow count out of its range");
-    form.tables().D.column(layer_column::kBottomDepth).setFloat(1, 8.0);
+    form.tables().soilLayers.column(layer_column::kBottomDepth).setFloat(1, 8.0);
     form.tables().layerData(2).column(sand_column::kBlowCount).setInteger(0, 150);
     form.run();
     ASSERT_EQ(boxes.messages.size(), 1);

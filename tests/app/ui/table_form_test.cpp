@@ -193,17 +193,17 @@ TEST_F(TableFormTest, RowButtonsAfterAnOpenEditorCommitOnceAndAddMovesToTheNewRo
 TEST(TableFormLayers, SoilLayerTableHasChoicesButtonsAndFixedPropertyTables) {
   TMessageRecorder boxes;
   app::TProjectTables tables;
-  tables.D.setRowCount(2);
+  tables.soilLayers.setRowCount(2);
   QMdiArea area;
   area.show();
-  TTableForm* form = ShowTable(tables.D, &area);
+  TTableForm* form = ShowTable(tables.soilLayers, &area);
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->commentsLabel()->isHidden());
   auto* soil = qobject_cast<QComboBox*>(form->grid()->cellWidget(1, 0));
   ASSERT_NE(soil, nullptr);
   soil->setCurrentIndex(1);  // clay
   EXPECT_EQ(tables.soilType(1), app::kSoilClay);
-  EXPECT_TRUE(tables.D.isModified());
+  EXPECT_TRUE(tables.soilLayers.isModified());
 
   auto* layer = qobject_cast<QPushButton*>(form->grid()->cellWidget(1, 2));
   ASSERT_NE(layer, nullptr);
@@ -222,7 +222,7 @@ TEST(TableFormLayers, SoilLayerTableHasChoicesButtonsAndFixedPropertyTables) {
   // Closing the project's windows closes both.
   tables.closeWindows();
   QApplication::processEvents();
-  EXPECT_EQ(tables.D.window(), nullptr);
+  EXPECT_EQ(tables.soilLayers.window(), nullptr);
   EXPECT_EQ(tables.layerData(1).window(), nullptr);
   EXPECT_TRUE(boxes.messages.isEmpty());
 }
