@@ -78,12 +78,11 @@ forbid_all cli 'app/plot/|app/design/pdf/|app/design/design_plots' \
 
 # Includes written from the source root only: a relative or bare quoted include would be
 # found beside the including file, past the include roots of the build.
-relative=$(grep -rnE --include='*.h' --include='*.cpp' \
-             '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' engine app common cli tests bench python 2>/dev/null \
-           | grep -vE '#[[:space:]]*include[[:space:]]*"(engine|app|common|cli|tests|bench|python)/' \
-           | grep -vE '#[[:space:]]*include[[:space:]]*"[^"]*\.(moc|inc)"' || true)
-relative+=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' \
-             engine app common cli tests bench python 2>/dev/null || true)
+relative=$( { grep -rnE --include='*.h' --include='*.cpp' \
+                 '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' engine app common cli tests bench python 2>/dev/null \
+               | grep -vE '#[[:space:]]*include[[:space:]]*"(engine|app|common|cli|tests|bench|python)/'
+             grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' \
+               engine app common cli tests bench python 2>/dev/null; } | sort -u || true)
 if [ -n "$relative" ]; then
   echo "quoted includes not written from the source root:"
   echo "$relative" | sed 's/^/  /'
