@@ -10,9 +10,9 @@
 # A target sees its own root plus the roots of the libraries it links (CMake propagates
 # them), so including a header of a library that is not a declared dependency fails to
 # compile with "No such file or directory". Links, not copies, so an edited header needs no
-# reconfigure and compiler messages name the real file through the link; a header added to
-# or removed from a list is picked up at the next configure, which CMake runs by itself
-# because the list file changed.
+# reconfigure (compiler messages name a header by its link, build/include/<target>/<path>,
+# which opens the real file); a header added to or removed from a list is picked up at the
+# next configure, which CMake runs by itself because the list file changed.
 
 set(KORVA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 

@@ -151,7 +151,7 @@ inline std::string CheckPlotData(std::string_view bytes, const std::filesystem::
 /// plot data loader reads.
 inline std::string CheckRunAndLoad(std::string_view bytes, const std::filesystem::path& dir) {
   WriteProjectPair(dir / "run.kv7d", bytes);
-  const RunResult result = test::RunProject({.project = dir / "run.kv7d", .outDir = dir});
+  const RunResult result = test::RunProject(dir / "run.kv7d", dir);
   if (result.status != 0) return result.status == 1 && !result.message.empty() ? "" : "a stop without a message";
 
   // The project as the run saw it: its selected methods, load-transfer method and

@@ -27,12 +27,17 @@ RunResult RunProject(const ProjectRun& run) {
 }
 
 io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::filesystem::path& outDir) {
-  return NamesFor(ProjectRun{.project = project, .outDir = outDir});
+  ProjectRun run;
+  run.project = project;
+  run.outDir = outDir;
+  return NamesFor(run);
 }
 
 RunResult RunProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
                      std::vector<std::string>* console) {
-  ProjectRun run{.project = project, .outDir = outDir};
+  ProjectRun run;
+  run.project = project;
+  run.outDir = outDir;
   if (console) run.console = [console](std::string_view line) { console->emplace_back(line); };
   return RunProject(run);
 }

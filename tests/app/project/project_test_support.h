@@ -101,12 +101,14 @@ inline std::unique_ptr<TProgramData> OpenProject(TProjectTables& tables, const s
 /// project only when there is one.
 inline RunResult RunSavedProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
                                  const std::string& stem = {}, bool alwaysNameCpt = true) {
-  return korva::test::RunProject({.project = project,
-                                  .outDir = outDir,
-                                  .stem = stem,
-                                  .versionTag = "KORVA 2015.7",
-                                  .alwaysNameCpt = alwaysNameCpt,
-                                  .clock = [] { return io::LocalTime{}; }});
+  korva::test::ProjectRun run;
+  run.project = project;
+  run.outDir = outDir;
+  run.stem = stem;
+  run.versionTag = "KORVA 2015.7";
+  run.alwaysNameCpt = alwaysNameCpt;
+  run.clock = [] { return io::LocalTime{}; };
+  return korva::test::RunProject(run);
 }
 
 }  // namespace korva::app::test

@@ -83,7 +83,10 @@ protected:
     ASSERT_TRUE(QFile::copy(ExamplePath("clay-over-sand-pipe/clay_over_sand.kv7d"), mProject));
     QFile::setPermissions(mProject, QFile::ReadOwner | QFile::WriteOwner);
     // Results as a run leaves them beside the project, dated by the machine's clock.
-    const test::ProjectRun run{.project = mProject.toStdString(), .outDir = mFolder.path().toStdString(), .clock = {}};
+    test::ProjectRun run;
+    run.project = mProject.toStdString();
+    run.outDir = mFolder.path().toStdString();
+    run.clock = {};
     ASSERT_EQ(test::RunProject(run).status, 0);
   }
   void TearDown() override { QSettings("Maridon", "KORVA").clear(); }
