@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/design/design_options.h"
-#include "app/design/pdf/calculation_package.h"
+#include "app/design/package_request.h"
 
 namespace korva::cli {
 

@@ -7,7 +7,6 @@
 #include "app/design/design_options.h"
 #include "app/project/project_file.h"
 #ifdef KORVA_WITH_PDF
-#include "app/design/pdf/calculation_package.h"
 #include "cli/pdf_plugin.h"
 #endif
 #include "cli/result_export.h"

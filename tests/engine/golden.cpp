@@ -33,25 +33,6 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-io::LocalTime FixedTime() { return {2015, 3, 5, 9, 7, 3}; }
-
-io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::filesystem::path& outDir) {
-  io::RunNamesFile names;
-  names.versionTag = io::VersionTagField("2015.7.1");
-  names.inputDataPath = project;
-  names.reportPath = outDir / project.stem().concat(".kv7o");
-  names.plotDataPath = outDir / project.stem().concat(".kv7p");
-  names.cptDataPath = std::filesystem::path(project).replace_extension(".cpt");
-  return names;
-}
-
-RunResult RunProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
-                     std::vector<std::string>* console) {
-  ConsoleSink sink;
-  if (console) sink = [console](std::string_view line) { console->emplace_back(line); };
-  return RunAnalysis({NamesFor(project, outDir), FixedTime, sink});
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

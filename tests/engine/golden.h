@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/driver/run_analysis.h"
+#include "tests/support/project_run.h"
 
 namespace korva::test {
 
@@ -27,17 +28,6 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
-
-/// The clock of every golden run: 5 March 2015, 09:07:03.
-io::LocalTime FixedTime();
-
-/// Run names for `project` with the report and plot data file in `outDir`, named after
-/// the project, the CPT data file beside the project, version tag "2015.7.1".
-io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::filesystem::path& outDir);
-
-/// Runs `project` with the fixed clock, collecting the console lines.
-RunResult RunProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
-                     std::vector<std::string>* console = nullptr);
 
 /// Reads a text file as lines (CR LF or LF ends removed).
 std::vector<std::string> ReadLines(const std::filesystem::path& path);

@@ -17,6 +17,7 @@
 #include "app/project/project_tables.h"
 #include "engine/driver/run_analysis.h"
 #include "engine/io/run_names.h"
+#include "tests/support/project_run.h"
 
 namespace korva::fuzz {
 
@@ -149,14 +150,8 @@ inline std::string CheckPlotData(std::string_view bytes, const std::filesystem::
 /// completes or stops with a message; what a completed run writes, the desktop program's
 /// plot data loader reads.
 inline std::string CheckRunAndLoad(std::string_view bytes, const std::filesystem::path& dir) {
-  io::RunNamesFile names;
-  names.versionTag = "2015.7.1    ";
-  names.inputDataPath = dir / "run.kv7d";
-  names.reportPath = dir / "run.kv7o";
-  names.plotDataPath = dir / "run.kv7p";
-  names.cptDataPath = dir / "run.cpt";
-  WriteProjectPair(names.inputDataPath, bytes);
-  const RunResult result = RunAnalysis({names, [] { return io::LocalTime{2015, 3, 5, 9, 7, 3}; }, {}});
+  WriteProjectPair(dir / "run.kv7d", bytes);
+  const RunResult result = test::RunProject(dir / "run.kv7d", dir);
   if (result.status != 0) return result.status == 1 && !result.message.empty() ? "" : "a stop without a message";
 
   // The project as the run saw it: its selected methods, load-transfer method and
@@ -175,7 +170,7 @@ inline std::string CheckRunAndLoad(std::string_view bytes, const std::filesystem
   if (!project.MethodSelected(project.LoadTransferMethod)) return {};
   app::TResultPlots plots;
   std::string cause;
-  if (!app::LoadPlotData(plots, project, names.plotDataPath, &cause)) {
+  if (!app::LoadPlotData(plots, project, dir / "run.kv7p", &cause)) {
     return "the plot data file of a completed run does not load: " + cause;
   }
   return {};

@@ -8,26 +8,11 @@
 #include <vector>
 
 #include "app/design/design_options.h"
+#include "app/design/package_request.h"
 #include "app/plot/result_plots.h"
 #include "app/project/program_data.h"
 
 namespace korva::app {
-
-enum class TPaperSize { A4, Letter };
-
-/// The title-block data that does not come from the project.
-struct TPackageInfo {
-  std::string programVersion;
-  std::string date;  ///< as printed, "2026-12-12"
-  TPaperSize paper = TPaperSize::A4;
-};
-
-/// The files of one completed run.
-struct TPackageFiles {
-  std::filesystem::path project;   ///< input data file (.kv7d), with its .cpt beside it
-  std::filesystem::path report;    ///< report (.kv7o)
-  std::filesystem::path plotData;  ///< plot data file (.kv7p)
-};
 
 /// Returns a date as "YYYY-MM-DD".
 std::string PackageDate(int year, int month, int day);

@@ -76,14 +76,7 @@ struct RunFixture {
     project = test::OpenProject(tables, Example(example));
     if (change) change(*project);
     SaveProjectAs(*project, folder / "run.kv7d");
-    RunRequest request;
-    request.names.versionTag = "KORVA 2015.7";
-    request.names.inputDataPath = folder / "run.kv7d";
-    request.names.reportPath = folder / "run.kv7o";
-    request.names.plotDataPath = folder / "run.kv7p";
-    request.names.cptDataPath = folder / "run.cpt";
-    request.clock = [] { return io::LocalTime{}; };
-    const RunResult result = RunAnalysis(request);
+    const RunResult result = test::RunSavedProject(folder / "run.kv7d", folder.path());
     EXPECT_EQ(result.status, 0) << result.message;
     CompleteSolverBlocks(folder / "run.kv7p", *project);
     return folder / "run.kv7p";

@@ -183,19 +183,10 @@ TEST(ProjectRoundTrip, ConvertedExampleRunsToTheSameResultsAsTheOriginal) {
     std::string message;
     ASSERT_TRUE(ConvertProjectFile(example, folder / "converted.kv7d", 0, message)) << message;
 
-    auto run = [&](const std::filesystem::path& input, const std::filesystem::path& cpt, const std::string& stem) {
-      RunRequest request;
-      request.names.versionTag = "KORVA 2015.7";
-      request.names.inputDataPath = input;
-      request.names.reportPath = folder / (stem + ".kv7o");
-      request.names.plotDataPath = folder / (stem + ".kv7p");
-      if (std::filesystem::exists(cpt)) request.names.cptDataPath = cpt;
-      request.clock = [] { return io::LocalTime{}; };
-      return RunAnalysis(request);
-    };
-    std::filesystem::path originalCpt = example;
-    const RunResult original = run(example, originalCpt.replace_extension(".cpt"), "original");
-    const RunResult converted = run(folder / "converted.kv7d", folder / "converted.cpt", "converted");
+    // Each with the CPT data file beside it, when there is one.
+    const RunResult original = test::RunSavedProject(example, folder.path(), "original", /*alwaysNameCpt=*/false);
+    const RunResult converted =
+        test::RunSavedProject(folder / "converted.kv7d", folder.path(), "converted", /*alwaysNameCpt=*/false);
     ASSERT_EQ(original.status, 0) << original.message;
     ASSERT_EQ(converted.status, 0) << converted.message;
     EXPECT_EQ(ReadBytes(folder / "original.kv7p"), ReadBytes(folder / "converted.kv7p"));

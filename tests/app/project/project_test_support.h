@@ -15,6 +15,7 @@
 
 #include "app/project/project_file.h"
 #include "engine/io/input_data_file.h"
+#include "tests/support/project_run.h"
 
 namespace korva::app::test {
 
@@ -92,6 +93,22 @@ inline std::unique_ptr<TProgramData> OpenProject(TProjectTables& tables, const s
   TProjectReadResult read = CreateFromFile(tables, path, FormatCodeForPath(path));
   EXPECT_TRUE(read.ok) << path << ": " << read.message;
   return std::move(read.project);
+}
+
+/// Runs a saved project through the engine in-process, as the desktop tests do: version tag
+/// "KORVA 2015.7", a zeroed clock, report and plot data file named `stem` (the project's own
+/// name when empty) in `outDir`. `alwaysNameCpt` false names the CPT data file beside the
+/// project only when there is one.
+inline RunResult RunSavedProject(const std::filesystem::path& project, const std::filesystem::path& outDir,
+                                 const std::string& stem = {}, bool alwaysNameCpt = true) {
+  korva::test::ProjectRun run;
+  run.project = project;
+  run.outDir = outDir;
+  run.stem = stem;
+  run.versionTag = "KORVA 2015.7";
+  run.alwaysNameCpt = alwaysNameCpt;
+  run.clock = [] { return io::LocalTime{}; };
+  return korva::test::RunProject(run);
 }
 
 }  // namespace korva::app::test

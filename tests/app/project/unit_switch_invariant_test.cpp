@@ -39,16 +39,7 @@ int UnitsOf(const std::filesystem::path& project) {
 }
 
 RunResult Analyse(const std::filesystem::path& input, const std::filesystem::path& folder, const std::string& stem) {
-  RunRequest request;
-  request.names.versionTag = "KORVA 2015.7";
-  request.names.inputDataPath = input;
-  request.names.reportPath = folder / (stem + ".kv7o");
-  request.names.plotDataPath = folder / (stem + ".kv7p");
-  std::filesystem::path cpt = input;
-  cpt.replace_extension(".cpt");
-  if (std::filesystem::exists(cpt)) request.names.cptDataPath = cpt;
-  request.clock = [] { return io::LocalTime{}; };
-  return RunAnalysis(request);
+  return test::RunSavedProject(input, folder, stem, /*alwaysNameCpt=*/false);
 }
 
 TEST(UnitSwitchInvariant, SwitchingThereAndBackGivesTheOriginalValues) {

@@ -19,6 +19,7 @@
 #include "app/main/main_form.h"
 #include "app/project/program_data.h"
 #include "engine/driver/run_analysis.h"
+#include "tests/support/project_run.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -81,14 +82,12 @@ protected:
     mProject = QDir(mFolder.path()).filePath("clay_over_sand.kv7d");
     ASSERT_TRUE(QFile::copy(ExamplePath("clay-over-sand-pipe/clay_over_sand.kv7d"), mProject));
     QFile::setPermissions(mProject, QFile::ReadOwner | QFile::WriteOwner);
-    // Results as a run leaves them beside the project.
-    io::RunNamesFile names;
-    names.versionTag = "2015.7.1    ";
-    names.inputDataPath = mProject.toStdString();
-    names.reportPath = QDir(mFolder.path()).filePath("clay_over_sand.kv7o").toStdString();
-    names.plotDataPath = QDir(mFolder.path()).filePath("clay_over_sand.kv7p").toStdString();
-    names.cptDataPath = QDir(mFolder.path()).filePath("clay_over_sand.cpt").toStdString();
-    ASSERT_EQ(RunAnalysis({names, {}, {}}).status, 0);
+    // Results as a run leaves them beside the project, dated by the machine's clock.
+    test::ProjectRun run;
+    run.project = mProject.toStdString();
+    run.outDir = mFolder.path().toStdString();
+    run.clock = {};
+    ASSERT_EQ(test::RunProject(run).status, 0);
   }
   void TearDown() override { QSettings("Maridon", "KORVA").clear(); }
 

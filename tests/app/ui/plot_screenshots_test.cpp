@@ -34,14 +34,7 @@ void RunAndLoad(const char* example, const test::ScratchFolder& folder, TProject
   ASSERT_TRUE(project);
   if (giveStickup && project->StickupLength == 0) project->StickupLength = 5;
   SaveProjectAs(*project, folder / "run.kv7d");
-  RunRequest request;
-  request.names.versionTag = "KORVA 2015.7";
-  request.names.inputDataPath = folder / "run.kv7d";
-  request.names.reportPath = folder / "run.kv7o";
-  request.names.plotDataPath = folder / "run.kv7p";
-  request.names.cptDataPath = folder / "run.cpt";
-  request.clock = [] { return io::LocalTime{}; };
-  const RunResult result = RunAnalysis(request);
+  const RunResult result = test::RunSavedProject(folder / "run.kv7d", folder.path());
   ASSERT_EQ(result.status, 0) << result.message;
   std::string cause;
   ASSERT_TRUE(LoadPlotData(plots, *project, folder / "run.kv7p", &cause)) << cause;

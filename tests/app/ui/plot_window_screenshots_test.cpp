@@ -32,14 +32,7 @@ void RunAndLoad(const test::ScratchFolder& folder, TProjectTables& tables, std::
                                           "clay-over-sand-pipe/clay_over_sand.kv7d");
   ASSERT_TRUE(project);
   SaveProjectAs(*project, folder / "run.kv7d");
-  RunRequest request;
-  request.names.versionTag = "KORVA 2015.7";
-  request.names.inputDataPath = folder / "run.kv7d";
-  request.names.reportPath = folder / "run.kv7o";
-  request.names.plotDataPath = folder / "run.kv7p";
-  request.names.cptDataPath = folder / "run.cpt";
-  request.clock = [] { return io::LocalTime{}; };
-  ASSERT_EQ(RunAnalysis(request).status, 0);
+  ASSERT_EQ(test::RunSavedProject(folder / "run.kv7d", folder.path()).status, 0);
   std::string cause;
   ASSERT_TRUE(LoadPlotData(plots, *project, folder / "run.kv7p", &cause)) << cause;
 }
