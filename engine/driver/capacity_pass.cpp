@@ -142,8 +142,7 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
     row.total = run.total[j];
     row.unitFriction = run.transfer.limitedUnitFriction[j];
     row.plugControls = method != DesignMethod::kUserSpecified && run.tipResistance.plugFlag[j] == 2;
-    io::WriteCapacityRow(ctx.report, row);
-    io::WritePlotCapacityRow(ctx.plot, row);
+    io::WriteCapacityRow(ctx.report, ctx.plot, row);
     detail.rows.push_back({row.penetration, row.skinFriction, row.tip, row.total, row.unitFriction,
                            row.plugControls ? 2 : 1});
   }

@@ -153,8 +153,12 @@ bool QuickScientificDigits(double magnitude, int decimals, char* mantissa, int& 
     n = top / 10;
     ++e10;
   }
-  const auto [end, ec] = std::to_chars(mantissa, mantissa + decimals, n);
-  if (ec != std::errc{} || end - mantissa != decimals) return false;
+  // Exactly `decimals` digits, else the exact path decides.
+  if (n < top / 10) return false;
+  for (int i = decimals - 1; i >= 0; --i) {
+    mantissa[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
   exponent = e10 + 1;
   return true;
 }
@@ -344,32 +348,35 @@ bool WriteE(char* out, double value, int width, int decimals, bool quick) {
   }
 
   // Two exponent digits after the letter E; three digits take the place of the letter.
+  // The exponent of a double has at most three digits.
   const int absExponent = exponent < 0 ? -exponent : exponent;
-  char expField[16];
-  char* x = expField;
-  if (absExponent <= 99) *x++ = 'E';
-  *x++ = exponent < 0 ? '-' : '+';
-  if (absExponent < 10) *x++ = '0';
-  x = std::to_chars(x, expField + sizeof expField, absExponent).ptr;
+  constexpr int expLength = 4;  // "E+dd" or "+ddd"
 
   // A zero value shows no sign. Without room for it, the zero in front of the point goes.
   const bool negative = std::signbit(value) && value != 0.0;
-  const int expLength = static_cast<int>(x - expField);
   int length = (negative ? 1 : 0) + 2 + digitCount + expLength;
   const bool leadingZero = length <= width;
   if (!leadingZero) --length;
   if (length > width) return WriteStars(out, width);
 
-  char body[sizeof mantissa + 24];
-  char* p = body;
+  // Straight into the field: blanks, sign, "0.", the mantissa digits and the exponent.
+  const std::size_t blanks = static_cast<std::size_t>(width - length);
+  FillShort(out, ' ', blanks);
+  char* p = out + blanks;
   if (negative) *p++ = '-';
   if (leadingZero) *p++ = '0';
   *p++ = '.';
   CopyShort(p, mantissa, static_cast<std::size_t>(digitCount));
   p += digitCount;
-  CopyShort(p, expField, static_cast<std::size_t>(expLength));
-  p += expLength;
-  WriteRightAligned(out, body, static_cast<std::size_t>(p - body), width);
+  int rest = absExponent;
+  if (absExponent <= 99) *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  if (absExponent > 99) {
+    *p++ = static_cast<char>('0' + rest / 100);
+    rest %= 100;
+  }
+  *p++ = static_cast<char>('0' + rest / 10);
+  *p = static_cast<char>('0' + rest % 10);
   // Three exponent digits take the place of the letter E, which number readers need.
   return absExponent <= 99;
 }
@@ -451,7 +458,7 @@ std::string FormatA(std::string_view text, int width) {
   return field;
 }
 
-Line::Line(const Line& other) : numbersOnly_(other.numbersOnly_) {
+Line::Line(const Line& other) : numbersOnly_(other.numbersOnly_), lastFieldReadable_(other.lastFieldReadable_) {
   std::memcpy(Extend(other.size_), other.data(), other.size_);
 }
 
@@ -461,6 +468,7 @@ Line& Line::operator=(const Line& other) {
     onHeap_ = false;
     heap_.clear();
     numbersOnly_ = other.numbersOnly_;
+    lastFieldReadable_ = other.lastFieldReadable_;
     std::memcpy(Extend(other.size_), other.data(), other.size_);
   }
   return *this;
@@ -484,6 +492,7 @@ static std::size_t Columns(int width) { return width > 0 ? static_cast<std::size
 // A number field keeps the line's words plain numbers when its text is one and it stands
 // apart from what precedes it: it starts with a blank, or nothing but blanks comes before.
 void Line::NoteNumberField(std::size_t start, int width, bool readable) {
+  lastFieldReadable_ = readable;
   if (width <= 0) return;
   const char* text = data();
   if (!readable || (text[start] != ' ' && start > 0 && text[start - 1] != ' ')) numbersOnly_ = false;
@@ -504,6 +513,20 @@ Line& Line::E(double value, int width, int decimals) {
 Line& Line::I(long long value, int width, int minDigits) {
   const std::size_t start = size_;
   NoteNumberField(start, width, WriteI(Extend(Columns(width)), value, width, minDigits));
+  return *this;
+}
+
+Line& Line::FieldOf(const Line& from, std::size_t start, int width) {
+  const std::size_t columns = Columns(width);
+  const std::string_view text = from.view().substr(start, columns);
+  // An F field holds a number unless it is asterisks, which fill it to its last column.
+  return Field(text, text.empty() || text.back() != '*');
+}
+
+Line& Line::Field(std::string_view text, bool readable) {
+  const std::size_t start = size_;
+  if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
+  NoteNumberField(start, static_cast<int>(text.size()), readable);
   return *this;
 }
 

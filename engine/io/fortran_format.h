@@ -51,6 +51,15 @@ class Line {
   Line& A(std::string_view text, int width);
   /// Appends text without its trailing blanks (A without a width).
   Line& A(std::string_view text);
+  /// Appends the F field of `width` columns written at column `start` (from 0) of `from`:
+  /// a value written once with one descriptor, for a second line that shows it too.
+  Line& FieldOf(const Line& from, std::size_t start, int width);
+  /// Appends an E field written earlier: its text and whether it reads back as a number
+  /// (lastFieldReadable after it was written).
+  Line& Field(std::string_view text, bool readable);
+  /// Whether the number field added last reads back as a number (not asterisks, not an
+  /// exponent without its letter E).
+  bool lastFieldReadable() const { return lastFieldReadable_; }
   /// Appends `count` blanks (nX).
   Line& X(int count);
   /// Appends literal text unchanged, trailing blanks included.
@@ -84,6 +93,7 @@ class Line {
   std::size_t size_ = 0;
   bool onHeap_ = false;
   bool numbersOnly_ = true;
+  bool lastFieldReadable_ = true;
   // Only the first size_ characters are ever read.
   char inline_[kInlineCapacity];
   std::string heap_;
