@@ -1,7 +1,10 @@
 // Reading the engine's plot data file into plain numbers, without graph objects.
 #include "app/plot/plot_data_reader.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -61,6 +64,79 @@ std::string ReadTextFile(const std::filesystem::path& fileName) {
 // each word; words end only at a space or a tab.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Eight characters at `at` as one number, for looking at them at once; the first is its
+// lowest byte.
+static_assert(std::endian::native == std::endian::little, "the word scanner reads eight characters at once");
+
+std::uint64_t EightAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+
+// Index of the first of eight characters that is a blank or a control character (code 32
+// or below), 8 when there is none. A byte lower than 33 leaves its top bit set after the
+// subtraction; borrows run only towards the later characters, so the first one found is
+// exact.
+std::size_t FirstBlank(std::uint64_t eight) {
+  const std::uint64_t low = (eight - 0x2121212121212121ULL) & ~eight & 0x8080808080808080ULL;
+  return low == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(low) / 8);
+}
+
+// True when `text` holds a byte outside ASCII.
+bool HasNonAscii(std::string_view text) {
+  std::size_t i = 0;
+  std::uint64_t bits = 0;
+  for (; i + 8 <= text.size(); i += 8) bits |= EightAt(text.data() + i);
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080ULL) != 0;
+}
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads a word as ParseDecimal does. Words of the engine's own fields, an optional sign,
+// at most 19 digits with a point and an optional exponent, whose digits make a whole number
+// of at most 2^53 and whose decimal exponent lies within -22..22, are read without the
+// library: that whole number and that power of ten are both exact doubles, so the one
+// multiplication or division rounds correctly, to the very double the library gives.
+std::optional<double> ParseNumber(std::string_view word) {
+  const char* p = word.data();
+  const char* const end = p + word.size();
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int fractionDigits = 0;
+  while (p < end && *p >= '0' && *p <= '9') digits = digits * 10 + static_cast<unsigned>(*p++ - '0'), ++digitCount;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') {
+      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+      ++digitCount;
+      ++fractionDigits;
+    }
+  }
+  int exponent = 0;
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    const bool negativeExponent = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int exponentDigits = 0;
+    while (p < end && *p >= '0' && *p <= '9' && exponentDigits < 4) exponent = exponent * 10 + (*p++ - '0'), ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (p != end || digitCount == 0 || digitCount > 19 || digits > (std::uint64_t{1} << 53)) return ParseDecimal(word);
+  const int power = exponent - fractionDigits;
+  if (power < -22 || power > 22) return ParseDecimal(word);
+  const double whole = static_cast<double>(digits);
+  const double value = power < 0 ? whole / kExactPowersOfTen[-power] : whole * kExactPowersOfTen[power];
+  return negative ? -value : value;
+}
+
 // Reads the words of a text in place, with the line and item numbers of the project's
 // word reader in its messages: lines end at LF, and a line's trailing blanks and control
 // characters (its CR among them) belong to no word.
@@ -73,6 +149,16 @@ public:
     const char* const text = mText.data();
     const std::size_t size = mText.size();
     for (;;) {
+      // The engine right-aligns its fields behind runs of blanks: spaces are passed eight
+      // at a time, up to the first other character; tabs and control characters one by one.
+      while (mPos + 8 <= size) {
+        const std::uint64_t others = EightAt(text + mPos) ^ kEightBlanks;
+        if (others != 0) {
+          mPos += static_cast<std::size_t>(std::countr_zero(others) / 8);
+          break;
+        }
+        mPos += 8;
+      }
       while (mPos < size && IsBlank(text[mPos]) && text[mPos] != '\n') ++mPos;
       if (mPos == size) throw EInOutError(std::string(kIncompleteMessage));
       if (text[mPos] != '\n') break;
@@ -81,7 +167,22 @@ public:
       mItem = 0;
     }
     const std::size_t start = mPos;
-    while (mPos < size && text[mPos] != ' ' && text[mPos] != '\t' && text[mPos] != '\n') ++mPos;
+    // Words end at a space, a tab or the line end, all of them blanks: the word is passed
+    // eight characters at a time up to its first blank, and a control character among its
+    // characters is stepped over.
+    for (;;) {
+      if (mPos + 8 <= size) {
+        const std::size_t ahead = FirstBlank(EightAt(text + mPos));
+        mPos += ahead;
+        if (ahead == 8) continue;
+      } else {
+        while (mPos < size && !IsBlank(text[mPos])) ++mPos;
+        if (mPos == size) break;
+      }
+      const char c = text[mPos];
+      if (c == ' ' || c == '\t' || c == '\n') break;
+      ++mPos;
+    }
     std::size_t end = mPos;
     if (IsBlank(text[end - 1])) {
       // Blanks or control characters closing the word belong to it only when something
@@ -97,7 +198,7 @@ public:
 
   double readFloat() {
     const std::string_view word = readWord();
-    if (const auto value = ParseDecimal(word)) return *value;
+    if (const auto value = ParseNumber(word)) return *value;
     throw EInOutError(positionText() + std::string(kFloatExpected));
   }
 
@@ -105,7 +206,7 @@ public:
   // place, "Line n Item m", in `where`.
   std::optional<double> readFloatOrSkip(bool (*skippable)(std::string_view word), std::string& where) {
     const std::string_view word = readWord();
-    if (const auto value = ParseDecimal(word)) return *value;
+    if (const auto value = ParseNumber(word)) return *value;
     if (!skippable(word)) throw EInOutError(positionText() + std::string(kFloatExpected));
     where = "Line " + std::to_string(mLine) + " Item " + std::to_string(mItem);
     return std::nullopt;
@@ -320,12 +421,7 @@ bool ReadPlotData(const std::filesystem::path& path, const TPlotDataExpectations
   try {
     std::string text = ReadTextFile(path);
     // Files are ASCII; anything else is decoded as the project's word reader does.
-    for (const char c : text) {
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        text = DecodeText(text);
-        break;
-      }
-    }
+    if (HasNonAscii(text)) text = DecodeText(text);
     TWordScanner in(text);
     Read(in, expected, results);
   } catch (const std::exception& error) {
