@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "app/controls/number_text.h"
@@ -416,6 +421,64 @@ TEST(LoadPlotData, AFileCutShortKeepsTheBlocksReadBeforeTheCut) {
     EXPECT_EQ(plots.pltCombine.line(2).Points[k].X, combined[k].X);
   }
   EXPECT_EQ(plots.pltSkin.layerCount(), 0);
+}
+
+// The reader's own number parsing gives the very double ParseDecimal gives, for the fields
+// the engine writes and for any other decimal text: every width, point place, exponent and
+// digit count, near the limits of its quick path and beyond them.
+TEST(LoadPlotData, ReadsEveryNumberToTheDoubleParseDecimalGives) {
+  RunFixture f;
+  const std::filesystem::path plotData = f.run("clay-over-sand-pipe/clay_over_sand.kv7d");
+  f.load(plotData);
+  ASSERT_GT(f.project->PlotDepthCount, 0);
+  std::vector<std::string> words = {"0",       "-0",       "-0.000",  "+2",        ".5",   "5.",    "-.5",
+                                    "1e22",    "1e23",     "1E-22",   "1e-23",     "0.1234E+02", "-0.9999E-99",
+                                    "9007199254740992", "9007199254740993", "12345678901234567890",
+                                    "0.00000000000000000000000001", "123456789.123456789", "1e0001",
+                                    "4.9e-324", "1.7976931348623157e308", "2.2250738585072014e-308"};
+  std::mt19937_64 random(20);
+  char text[64];
+  for (int i = 0; i < 3000; ++i) {
+    const double magnitude = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(random),
+                                        std::uniform_int_distribution<int>(-80, 80)(random));
+    const double value = (i % 3 == 0 ? -1.0 : 1.0) * magnitude;
+    const int digits = std::uniform_int_distribution<int>(0, 19)(random);
+    const auto format = i % 2 == 0 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(text, text + sizeof text, value, format, digits).ptr;
+    words.emplace_back(text, end);
+  }
+  // One word per capacity row, in the skin friction column.
+  std::vector<std::string> lines = test::Lines(test::ReadBytes(plotData));
+  const std::size_t rows = static_cast<std::size_t>(f.project->PlotDepthCount);
+  std::size_t next = 0;
+  TResultPlots plots;
+  while (next < words.size()) {
+    std::vector<std::string> placed;
+    std::string file;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      std::string line = lines[l];
+      if (l >= 1 && l <= rows && next < words.size()) {
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string w; in >> w;) fields.push_back(w);
+        fields.at(1) = words[next++];
+        placed.push_back(fields[1]);
+        line.clear();
+        for (const std::string& w : fields) line += "  " + w;
+      }
+      file += line + "\r\n";
+    }
+    test::WriteBytes(f.folder / "numbers.kv7p", file);
+    std::string cause;
+    ASSERT_TRUE(LoadPlotData(plots, *f.project, f.folder / "numbers.kv7p", &cause)) << cause;
+    for (std::size_t r = 0; r < placed.size(); ++r) {
+      SCOPED_TRACE(placed[r]);
+      const std::optional<double> expected = ParseDecimal(placed[r]);
+      ASSERT_TRUE(expected.has_value());
+      const double read = plots.pltSkin.point(0, static_cast<int>(r)).X;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(*expected));
+    }
+  }
 }
 
 TEST(ResultsSummary, OneRowPerMethodAtTheFullPenetrationWithTheReportsPlugFlags) {
