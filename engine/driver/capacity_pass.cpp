@@ -134,6 +134,7 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
   RunDetails::Method& detail = ctx.result.details.methods.emplace_back();
   detail.methodCode = FileCode(method);
   detail.methodName = SummaryName(method);
+  detail.rows.reserve(static_cast<std::size_t>(ctx.printedRowCount));
   for (int j : PrintedNodes(nodeCount, ctx.input.printEvery)) {
     io::CapacityRow row;
     row.penetration = ctx.nodes.nodeDepth[j];
@@ -160,7 +161,7 @@ DesignMethod MethodOfFileCode(int code) { return InfoOfFileCode(code).method; }
 void HandOff(RunContext& ctx) {
   const MethodRun& run = ctx.method(MethodOfFileCode(ctx.input.loadTransferMethod));
   const bool reduced = ctx.input.tzFactorMode == 1;
-  CapacityHandOff& handOff = ctx.handOff;
+  CapacityHandOff& handOff = ctx.stores->handOff;
   handOff.rows = 0;
   for (int j : PrintedNodes(ctx.nodes.nodeCount, ctx.input.printEvery)) {
     handOff.penetration[handOff.rows] = ctx.nodes.nodeDepth[j];
@@ -183,18 +184,20 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
     return detail;
   };
   int number = 0;
-  for (const TzCurve& curve : ctx.curves.locations) {
+  for (const TzCurve& curve : ctx.curves().locations) {
     const double belowGround = curve.depth / length - ctx.input.stickupLength;
     if (curve.depth - ctx.input.stickupLength * length < 0.0) continue;
     details.tzCurves.push_back(curveOf(++number, belowGround, curve));
   }
   details.tipCurve = {0, ctx.input.embeddedLength(), {}};
   for (int i = 0; i < kCurvePoints; ++i) {
-    details.tipCurve.points.emplace_back(ctx.curves.tip.q[i] / force, ctx.curves.tip.w[i]);
+    details.tipCurve.points.emplace_back(ctx.curves().tip.q[i] / force, ctx.curves().tip.w[i]);
   }
   const LoadSettlementResult& s = ctx.settlement();
+  details.distributions.reserve(kTipMovements);
   for (int n = 0; n < kTipMovements; ++n) {
     auto& rows = details.distributions.emplace_back();
+    rows.reserve(static_cast<std::size_t>(std::max(s.segmentCount, 0)));
     for (int k = 0; k < s.segmentCount; ++k) {
       const LoadDistributionRow& row = s.distribution[n][k];
       rows.push_back({row.midDepth / length, row.load / force, row.movement});
@@ -203,7 +206,7 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
     details.settlement.push_back({p.topLoad / force, p.topMovement, p.tipLoad / force, p.tipMovement});
   }
   for (int i = 0; i < extraCount; ++i) {
-    const ExtraTzCurve& extra = ctx.extraCurves[i];
+    const ExtraTzCurve& extra = ctx.extraCurves()[i];
     if (extra.insideSoil) details.extraTzCurves.push_back(curveOf(i + 1, extra.requestedDepth, extra.curve));
   }
 }
@@ -212,17 +215,17 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
 void RunLoadTransfer(RunContext& ctx) {
   HandOff(ctx);
   const int tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
-  BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.handOff, tipSoilType, ctx.curves);
-  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves, ctx.labels);
-  SolveLoadSettlement(ctx.input, ctx.curves, ctx.printedRowCount, ctx.settlement());
+  BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.stores->handOff, tipSoilType, ctx.curves());
+  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves(), ctx.labels);
+  SolveLoadSettlement(ctx.input, ctx.curves(), ctx.printedRowCount, ctx.settlement());
   io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement(), ctx.labels);
 
   const auto& depths = ctx.input.extraTzDepths;
   const int count = ctx.input.printExtraTz == 1 ? static_cast<int>(depths.size()) : 0;
   for (int i = 0; i < count; ++i) {
-    ctx.extraCurves[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.handOff, depths[i]);
+    ctx.extraCurves()[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.stores->handOff, depths[i]);
   }
-  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves.data(), count, ctx.labels);
+  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves().data(), count, ctx.labels);
   KeepLoadTransferDetails(ctx, count);
 }
 
@@ -287,6 +290,11 @@ void ClearUsedResults(ResultStores& stores, int entries, int rows) {
                                                     sizeof(LoadSettlementResult::points) +
                                                     sizeof(LoadSettlementResult::distribution),
                 "LoadSettlementResult has members that ClearUsedResults does not clear");
+  // The curves are rebuilt before they are read; they start empty all the same.
+  stores.handOff.rows = 0;
+  stores.curves.locations.clear();
+  stores.curves.stickupLocations = 0;
+  stores.curves.tip = {};
   LoadSettlementResult& settlement = stores.settlement;
   settlement.segmentCount = 0;
   settlement.unconvergedSegments = 0;

@@ -37,6 +37,13 @@ struct MethodRun {
 struct ResultStores {
   std::array<MethodRun, kMethodCount> methods;
   LoadSettlementResult settlement;
+  /// Load-transfer stage of the method chosen for load settlement; its rows are filled
+  /// (and counted) before any is read.
+  CapacityHandOff handOff;
+  /// Load-transfer curves; built afresh (locations cleared) before any is read.
+  LoadTransferCurves curves;
+  /// Verification curves; each is assigned before it is read.
+  std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
 };
 
 struct ResultStoresDelete {
@@ -67,19 +74,17 @@ struct RunContext {
   int segmentCount = 0;
   int printedRowCount = 0;
 
-  /// Results per method (indexed by the engine's method index less one) and the load
-  /// settlement, cleared as far as the run uses them.
+  /// Results per method (indexed by the engine's method index less one), the load-transfer
+  /// stage and the load settlement, cleared as far as the run uses them.
   std::unique_ptr<ResultStores, ResultStoresDelete> stores = NewResultStores();
   UsaceClassStresses usaceClassStresses;
   bool userMethodComputed = false;
 
-  /// Load-transfer stage of the method chosen for load settlement.
-  CapacityHandOff handOff;
-  LoadTransferCurves curves;
-  std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
 
   MethodRun& method(DesignMethod m) { return stores->methods[static_cast<std::size_t>(static_cast<int>(m) - 1)]; }
   LoadSettlementResult& settlement() { return stores->settlement; }
+  LoadTransferCurves& curves() { return stores->curves; }
+  std::array<ExtraTzCurve, kMaxExtraTzDepths>& extraCurves() { return stores->extraCurves; }
 
   io::OutputFile report;
   io::OutputFile plot;
