@@ -7,6 +7,7 @@
 
 #include "app/controls/grid_table.h"
 #include "app/plot/graph_plot.h"
+#include "app/plot/plot_data_reader.h"
 #include "app/project/program_data.h"
 
 namespace korva::app {
@@ -67,5 +68,15 @@ void AddLayersGraphPlot(TGraphPlot& plot, const TGridTable& layers);
 /// that overflowed its column does not fail the load: it is listed in SkippedValues.
 bool LoadPlotData(TResultPlots& plots, TProgramData& project, const std::filesystem::path& path,
                   std::string* cause = nullptr);
+
+/// What `project` expects of its plot data file: its selected methods in curve order and
+/// the names the result plots give them.
+TPlotDataExpectations PlotDataExpectations(const TProgramData& project, const TResultPlots& plots);
+
+/// Makes the result plots from the numbers of a plot data file (LoadPlotData reads, then
+/// builds): the method curves, t-z curves, load distributions and load-settlement curves,
+/// with the controlling method's values kept in the project. Results read only in part
+/// give the plots as far as they go, with ResultsLoaded false.
+void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TProgramData& project);
 
 }  // namespace korva::app

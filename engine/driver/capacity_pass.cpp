@@ -3,6 +3,9 @@
 #include "engine/driver/capacity_pass.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +134,7 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
   RunDetails::Method& detail = ctx.result.details.methods.emplace_back();
   detail.methodCode = FileCode(method);
   detail.methodName = SummaryName(method);
+  detail.rows.reserve(static_cast<std::size_t>(ctx.printedRowCount));
   for (int j : PrintedNodes(nodeCount, ctx.input.printEvery)) {
     io::CapacityRow row;
     row.penetration = ctx.nodes.nodeDepth[j];
@@ -139,8 +143,7 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
     row.total = run.total[j];
     row.unitFriction = run.transfer.limitedUnitFriction[j];
     row.plugControls = method != DesignMethod::kUserSpecified && run.tipResistance.plugFlag[j] == 2;
-    io::WriteCapacityRow(ctx.report, row);
-    io::WritePlotCapacityRow(ctx.plot, row);
+    io::WriteCapacityRow(ctx.report, ctx.plot, row);
     detail.rows.push_back({row.penetration, row.skinFriction, row.tip, row.total, row.unitFriction,
                            row.plugControls ? 2 : 1});
   }
@@ -158,7 +161,7 @@ DesignMethod MethodOfFileCode(int code) { return InfoOfFileCode(code).method; }
 void HandOff(RunContext& ctx) {
   const MethodRun& run = ctx.method(MethodOfFileCode(ctx.input.loadTransferMethod));
   const bool reduced = ctx.input.tzFactorMode == 1;
-  CapacityHandOff& handOff = ctx.handOff;
+  CapacityHandOff& handOff = ctx.stores->handOff;
   handOff.rows = 0;
   for (int j : PrintedNodes(ctx.nodes.nodeCount, ctx.input.printEvery)) {
     handOff.penetration[handOff.rows] = ctx.nodes.nodeDepth[j];
@@ -181,18 +184,20 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
     return detail;
   };
   int number = 0;
-  for (const TzCurve& curve : ctx.curves.locations) {
+  for (const TzCurve& curve : ctx.curves().locations) {
     const double belowGround = curve.depth / length - ctx.input.stickupLength;
     if (curve.depth - ctx.input.stickupLength * length < 0.0) continue;
     details.tzCurves.push_back(curveOf(++number, belowGround, curve));
   }
   details.tipCurve = {0, ctx.input.embeddedLength(), {}};
   for (int i = 0; i < kCurvePoints; ++i) {
-    details.tipCurve.points.emplace_back(ctx.curves.tip.q[i] / force, ctx.curves.tip.w[i]);
+    details.tipCurve.points.emplace_back(ctx.curves().tip.q[i] / force, ctx.curves().tip.w[i]);
   }
-  const LoadSettlementResult& s = ctx.settlement;
+  const LoadSettlementResult& s = ctx.settlement();
+  details.distributions.reserve(kTipMovements);
   for (int n = 0; n < kTipMovements; ++n) {
     auto& rows = details.distributions.emplace_back();
+    rows.reserve(static_cast<std::size_t>(std::max(s.segmentCount, 0)));
     for (int k = 0; k < s.segmentCount; ++k) {
       const LoadDistributionRow& row = s.distribution[n][k];
       rows.push_back({row.midDepth / length, row.load / force, row.movement});
@@ -201,7 +206,7 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
     details.settlement.push_back({p.topLoad / force, p.topMovement, p.tipLoad / force, p.tipMovement});
   }
   for (int i = 0; i < extraCount; ++i) {
-    const ExtraTzCurve& extra = ctx.extraCurves[i];
+    const ExtraTzCurve& extra = ctx.extraCurves()[i];
     if (extra.insideSoil) details.extraTzCurves.push_back(curveOf(i + 1, extra.requestedDepth, extra.curve));
   }
 }
@@ -210,17 +215,17 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
 void RunLoadTransfer(RunContext& ctx) {
   HandOff(ctx);
   const SoilType tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
-  BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.handOff, tipSoilType, ctx.curves);
-  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves, ctx.labels);
-  SolveLoadSettlement(ctx.input, ctx.curves, ctx.printedRowCount, ctx.settlement);
-  io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement, ctx.labels);
+  BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.stores->handOff, tipSoilType, ctx.curves());
+  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves(), ctx.labels);
+  SolveLoadSettlement(ctx.input, ctx.curves(), ctx.printedRowCount, ctx.settlement());
+  io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement(), ctx.labels);
 
   const auto& depths = ctx.input.extraTzDepths;
   const int count = ctx.input.printExtraTz == 1 ? static_cast<int>(depths.size()) : 0;
   for (int i = 0; i < count; ++i) {
-    ctx.extraCurves[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.handOff, depths[i]);
+    ctx.extraCurves()[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.stores->handOff, depths[i]);
   }
-  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves.data(), count, ctx.labels);
+  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves().data(), count, ctx.labels);
   KeepLoadTransferDetails(ctx, count);
 }
 
@@ -232,6 +237,70 @@ bool HasUserSpecifiedValues(const SegmentProfile& profile) {
 }
 
 }  // namespace
+
+std::unique_ptr<ResultStores, ResultStoresDelete> NewResultStores() {
+  static_assert(std::is_aggregate_v<ResultStores> && std::is_trivially_copyable_v<ResultStores> &&
+                    std::is_trivially_destructible_v<ResultStores>,
+                "the result stores must be plain numbers, created by obtaining their storage");
+  return std::unique_ptr<ResultStores, ResultStoresDelete>(static_cast<ResultStores*>(::operator new(sizeof(ResultStores))));
+}
+
+namespace {
+
+// Zeroes the first `n` entries of `values` (all of them when `n` exceeds the capacity).
+template <typename T, std::size_t N>
+void ClearFirst(std::array<T, N>& values, std::size_t n) {
+  std::memset(static_cast<void*>(values.data()), 0, std::min(n, N) * sizeof(T));
+}
+
+}  // namespace
+
+void ClearUsedResults(ResultStores& stores, int entries, int rows) {
+  const std::size_t n = entries > 0 ? static_cast<std::size_t>(entries) : 0;
+  // Every member is listed: a member added to these results must be cleared here too.
+  static_assert(sizeof(UnitTransferResult) == 3 * sizeof(UnitTransferResult::outer) +
+                                                  6 * sizeof(UnitTransferResult::unitFriction) +
+                                                  alignof(UnitTransferResult),
+                "UnitTransferResult has members that ClearUsedResults does not clear");
+  static_assert(sizeof(TipResistance) == sizeof(TipResistance::tip) + sizeof(TipResistance::plugFlag),
+                "TipResistance has members that ClearUsedResults does not clear");
+  static_assert(sizeof(MethodRun) == alignof(MethodRun) + sizeof(UnitTransferResult) + sizeof(TipResistance) +
+                                         3 * sizeof(MethodRun::tip),
+                "MethodRun has members that ClearUsedResults does not clear");
+  for (MethodRun& run : stores.methods) {
+    run.computed = false;
+    UnitTransferResult& transfer = run.transfer;
+    ClearFirst(transfer.outer, n);
+    ClearFirst(transfer.inner, n);
+    transfer.innerFilled = false;
+    ClearFirst(transfer.unitFriction, n);
+    ClearFirst(transfer.frictionLimit, n);
+    ClearFirst(transfer.limitedUnitFriction, n);
+    ClearFirst(transfer.stepIncrement, n);
+    ClearFirst(transfer.skinFriction, n);
+    ClearFirst(transfer.factoredSkinFriction, n);
+    ClearFirst(transfer.unitEndBearing, n);
+    ClearFirst(run.tipResistance.tip, n);
+    ClearFirst(run.tipResistance.plugFlag, n);
+    ClearFirst(run.skinFriction, n);
+    ClearFirst(run.tip, n);
+    ClearFirst(run.total, n);
+  }
+  static_assert(sizeof(LoadSettlementResult) == 2 * alignof(LoadSettlementResult) +
+                                                    sizeof(LoadSettlementResult::points) +
+                                                    sizeof(LoadSettlementResult::distribution),
+                "LoadSettlementResult has members that ClearUsedResults does not clear");
+  // The curves are rebuilt before they are read; they start empty all the same.
+  stores.handOff.rows = 0;
+  stores.curves.locations.clear();
+  stores.curves.stickupLocations = 0;
+  stores.curves.tip = {};
+  LoadSettlementResult& settlement = stores.settlement;
+  settlement.segmentCount = 0;
+  settlement.unconvergedSegments = 0;
+  ClearFirst(settlement.points, settlement.points.size());
+  for (auto& distribution : settlement.distribution) ClearFirst(distribution, rows > 0 ? static_cast<std::size_t>(rows) : 0);
+}
 
 int PrintedRowCount(int nodeCount, int printEvery) {
   return static_cast<int>(PrintedNodes(nodeCount, printEvery).size());
@@ -248,6 +317,11 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   const int nodeCount = static_cast<int>(CountPileNodes(input.embeddedLength(), input.incrementLength));
   BuildPileNodes(ctx.profile, input.incrementLength, nodeCount, ctx.nodes);
   ctx.printedRowCount = PrintedRowCount(nodeCount, input.printEvery);
+  // Both passes use the same increments and nodes; the methods of both start from zero.
+  if (pass == 1) {
+    ClearUsedResults(*ctx.stores, std::max(static_cast<int>(ctx.profile.increments.size()), nodeCount) + 1,
+                     ctx.printedRowCount);
+  }
   const bool userValues = HasUserSpecifiedValues(ctx.profile);
 
   if (pass == 1) {

@@ -220,7 +220,13 @@ void FinishOutput(RunContext& ctx) {
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
-  if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) {
+  std::error_code aError;
+  std::error_code bError;
+  const bool aExists = std::filesystem::exists(a, aError);
+  const bool bExists = std::filesystem::exists(b, bError);
+  // A file that exists is never one that certainly does not: no need to resolve the paths.
+  if (!aError && !bError && aExists != bExists) return false;
+  if (aExists && bExists) {
     const bool same = std::filesystem::equivalent(a, b, ec);
     if (!ec) return same;
   }

@@ -1,6 +1,8 @@
 // All state of one analysis, created fresh for every run and passed to each phase.
 #pragma once
 
+#include <memory>
+
 #include "engine/driver/run_analysis.h"
 #include "engine/io/output_file.h"
 #include "engine/io/report_writer.h"
@@ -27,6 +29,34 @@ struct MethodRun {
   std::array<double, kMaxPileNodes> total{};
 };
 
+/// The per-method and load-settlement result stores of a run: close to a megabyte of fixed
+/// capacity, of which a typical run uses a tenth. They are allocated without being
+/// cleared, and ClearUsedResults clears the part a run uses before anything is computed
+/// (the method routines rely on their arrays starting at zero); the capacities stay the
+/// checked limits of the profile and of the pile nodes.
+struct ResultStores {
+  std::array<MethodRun, kMethodCount> methods;
+  LoadSettlementResult settlement;
+  /// Load-transfer stage of the method chosen for load settlement; its rows are filled
+  /// (and counted) before any is read.
+  CapacityHandOff handOff;
+  /// Load-transfer curves; built afresh (locations cleared) before any is read.
+  LoadTransferCurves curves;
+  /// Verification curves; each is assigned before it is read.
+  std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
+};
+
+struct ResultStoresDelete {
+  void operator()(ResultStores* stores) const { ::operator delete(stores); }
+};
+
+/// Uncleared result stores: plain numbers only, so that obtaining the storage creates them.
+std::unique_ptr<ResultStores, ResultStoresDelete> NewResultStores();
+
+/// Clears what a run reads of the stores: every method's values at the first `entries`
+/// increments and nodes, and the load-settlement result with `rows` rows per tip movement.
+void ClearUsedResults(ResultStores& stores, int entries, int rows);
+
 struct RunContext {
   io::RunNamesFile names;
   AnalysisInput input;
@@ -44,18 +74,17 @@ struct RunContext {
   int segmentCount = 0;
   int printedRowCount = 0;
 
-  /// Results per method, indexed by the engine's method index less one.
-  std::array<MethodRun, kMethodCount> methods;
+  /// Results per method (indexed by the engine's method index less one), the load-transfer
+  /// stage and the load settlement, cleared as far as the run uses them.
+  std::unique_ptr<ResultStores, ResultStoresDelete> stores = NewResultStores();
   UsaceClassStresses usaceClassStresses;
   bool userMethodComputed = false;
 
-  /// Load-transfer stage of the method chosen for load settlement.
-  CapacityHandOff handOff;
-  LoadTransferCurves curves;
-  LoadSettlementResult settlement;
-  std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
 
-  MethodRun& method(DesignMethod m) { return methods[static_cast<int>(m) - 1]; }
+  MethodRun& method(DesignMethod m) { return stores->methods[static_cast<std::size_t>(static_cast<int>(m) - 1)]; }
+  LoadSettlementResult& settlement() { return stores->settlement; }
+  LoadTransferCurves& curves() { return stores->curves; }
+  std::array<ExtraTzCurve, kMaxExtraTzDepths>& extraCurves() { return stores->extraCurves; }
 
   io::OutputFile report;
   io::OutputFile plot;

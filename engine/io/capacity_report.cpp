@@ -32,29 +32,30 @@ void WriteCapacityHeading(OutputFile& report, DesignMethod method, bool tension,
                Blanks(10) + labels.forceUnit);
 }
 
-void WriteCapacityRow(OutputFile& report, const CapacityRow& row) {
-  report.Write(Line()
-                   .X(11)
-                   .F(row.penetration, 7, 2)
-                   .X(6)
-                   .F(row.skinFriction, 8, 1)
-                   .X(6)
-                   .F(row.tip, 8, 1)
-                   .T(row.plugControls ? "*" : " ")
-                   .X(3)
-                   .F(row.total, 9, 1));
-}
-
-void WritePlotCapacityRow(OutputFile& plot, const CapacityRow& row) {
+void WriteCapacityRow(OutputFile& report, OutputFile& plot, const CapacityRow& row) {
+  // Report columns: penetration F7.2 from column 11, skin friction F8.1 from 24, tip F8.1
+  // from 38, the plug mark, total F9.1 from 50.
+  const Line table = Line()
+                         .X(11)
+                         .F(row.penetration, 7, 2)
+                         .X(6)
+                         .F(row.skinFriction, 8, 1)
+                         .X(6)
+                         .F(row.tip, 8, 1)
+                         .T(row.plugControls ? "*" : " ")
+                         .X(3)
+                         .F(row.total, 9, 1);
+  report.Write(table);
+  // The plot data row repeats those four fields, then the unit skin friction F9.3.
   plot.Write(Line()
                  .X(2)
-                 .F(row.penetration, 7, 2)
+                 .FieldOf(table, 11, 7)
                  .X(2)
-                 .F(row.skinFriction, 8, 1)
+                 .FieldOf(table, 24, 8)
                  .X(2)
-                 .F(row.tip, 8, 1)
+                 .FieldOf(table, 38, 8)
                  .X(2)
-                 .F(row.total, 9, 1)
+                 .FieldOf(table, 50, 9)
                  .X(2)
                  .F(row.unitFriction, 9, 3));
   if (plot.lastLineUnreadable()) {

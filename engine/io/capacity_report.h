@@ -21,11 +21,10 @@ struct CapacityRow {
 /// end bearing in tension).
 void WriteCapacityHeading(OutputFile& report, DesignMethod method, bool tension, const UnitLabels& labels);
 
-/// Writes one table row; an asterisk before the total marks a plug-controlled tip.
-void WriteCapacityRow(OutputFile& report, const CapacityRow& row);
-
-/// Writes one capacity row of the plot data file (five numbers).
-void WritePlotCapacityRow(OutputFile& plot, const CapacityRow& row);
+/// Writes one table row of the report (an asterisk before the total marks a plug-controlled
+/// tip) and the row's five numbers to the plot data file. The four numbers both files show
+/// in the same columns are formatted once.
+void WriteCapacityRow(OutputFile& report, OutputFile& plot, const CapacityRow& row);
 
 /// Writes the notes that follow the capacity tables (the plug asterisk; buoyancy of the
 /// self weight in tension).

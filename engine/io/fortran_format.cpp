@@ -153,8 +153,12 @@ bool QuickScientificDigits(double magnitude, int decimals, char* mantissa, int& 
     n = top / 10;
     ++e10;
   }
-  const auto [end, ec] = std::to_chars(mantissa, mantissa + decimals, n);
-  if (ec != std::errc{} || end - mantissa != decimals) return false;
+  // Exactly `decimals` digits, else the exact path decides.
+  if (n < top / 10) return false;
+  for (int i = decimals - 1; i >= 0; --i) {
+    mantissa[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
   exponent = e10 + 1;
   return true;
 }
@@ -209,7 +213,11 @@ void CopyShort(char* out, const char* from, std::size_t count) {
   }
 }
 
-void WriteStars(char* out, int width) { std::memset(out, '*', static_cast<std::size_t>(width)); }
+// Asterisks across the field; returns false, as the field then holds no number.
+bool WriteStars(char* out, int width) {
+  std::memset(out, '*', static_cast<std::size_t>(width));
+  return false;
+}
 
 // Writes `length` characters of `body` right-aligned in the `width` columns at `out`; the
 // caller has checked that they fit.
@@ -240,11 +248,13 @@ static void TrapNonFinite([[maybe_unused]] double value) {
 namespace {
 
 // Each field is written straight into the `width` columns at `out`, without a string of its
-// own; nothing is written for a width of zero or less.
+// own; nothing is written for a width of zero or less. Each returns whether the field's text
+// is a number a blank-separated number reader reads back (false for asterisks and for an
+// exponent of three digits without its letter E), which the formatter knows as it writes.
 
-void WriteF(char* out, double value, int width, int decimals, bool quick) {
+bool WriteF(char* out, double value, int width, int decimals, bool quick) {
   TrapNonFinite(value);
-  if (width <= 0) return;
+  if (width <= 0) return true;
   // The shortest possible field is the point followed by the decimals.
   if (decimals < 0 || decimals >= width || !std::isfinite(value)) return WriteStars(out, width);
 
@@ -279,11 +289,12 @@ void WriteF(char* out, double value, int width, int decimals, bool quick) {
   if (!fits()) return WriteStars(out, width);
   if (negative) *--first = '-';
   WriteRightAligned(out, first, static_cast<std::size_t>(last - first), width);
+  return true;
 }
 
-void WriteE(char* out, double value, int width, int decimals, bool quick) {
+bool WriteE(char* out, double value, int width, int decimals, bool quick) {
   TrapNonFinite(value);
-  if (width <= 0) return;
+  if (width <= 0) return true;
   // The shortest possible field is ".d...dE+xx": the decimals plus five columns.
   if (decimals < 1 || decimals > width - 5 || !std::isfinite(value)) return WriteStars(out, width);
 
@@ -300,7 +311,7 @@ void WriteE(char* out, double value, int width, int decimals, bool quick) {
     *p++ = '.';
     std::memset(p, '0', static_cast<std::size_t>(decimals));
     std::memcpy(p + decimals, "E+00", 4);
-    return;
+    return true;
   }
 
   // Mantissa digits d1..dd and the exponent of 0.d1..dd.
@@ -337,36 +348,41 @@ void WriteE(char* out, double value, int width, int decimals, bool quick) {
   }
 
   // Two exponent digits after the letter E; three digits take the place of the letter.
+  // The exponent of a double has at most three digits.
   const int absExponent = exponent < 0 ? -exponent : exponent;
-  char expField[16];
-  char* x = expField;
-  if (absExponent <= 99) *x++ = 'E';
-  *x++ = exponent < 0 ? '-' : '+';
-  if (absExponent < 10) *x++ = '0';
-  x = std::to_chars(x, expField + sizeof expField, absExponent).ptr;
+  constexpr int expLength = 4;  // "E+dd" or "+ddd"
 
   // A zero value shows no sign. Without room for it, the zero in front of the point goes.
   const bool negative = std::signbit(value) && value != 0.0;
-  const int expLength = static_cast<int>(x - expField);
   int length = (negative ? 1 : 0) + 2 + digitCount + expLength;
   const bool leadingZero = length <= width;
   if (!leadingZero) --length;
   if (length > width) return WriteStars(out, width);
 
-  char body[sizeof mantissa + 24];
-  char* p = body;
+  // Straight into the field: blanks, sign, "0.", the mantissa digits and the exponent.
+  const std::size_t blanks = static_cast<std::size_t>(width - length);
+  FillShort(out, ' ', blanks);
+  char* p = out + blanks;
   if (negative) *p++ = '-';
   if (leadingZero) *p++ = '0';
   *p++ = '.';
   CopyShort(p, mantissa, static_cast<std::size_t>(digitCount));
   p += digitCount;
-  CopyShort(p, expField, static_cast<std::size_t>(expLength));
-  p += expLength;
-  WriteRightAligned(out, body, static_cast<std::size_t>(p - body), width);
+  int rest = absExponent;
+  if (absExponent <= 99) *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  if (absExponent > 99) {
+    *p++ = static_cast<char>('0' + rest / 100);
+    rest %= 100;
+  }
+  *p++ = static_cast<char>('0' + rest / 10);
+  *p = static_cast<char>('0' + rest % 10);
+  // Three exponent digits take the place of the letter E, which number readers need.
+  return absExponent <= 99;
 }
 
-void WriteI(char* out, long long value, int width, int minDigits) {
-  if (width <= 0) return;
+bool WriteI(char* out, long long value, int width, int minDigits) {
+  if (width <= 0) return true;
   if (minDigits < 0) return WriteStars(out, width);
 
   // The magnitude as unsigned, so that the most negative value is no special case.
@@ -387,6 +403,7 @@ void WriteI(char* out, long long value, int width, int minDigits) {
   if (value < 0) *p++ = '-';
   p = std::fill_n(p, shown - count, '0');
   std::memcpy(p, digits, count);
+  return true;
 }
 
 void WriteA(char* out, std::string_view field, int width) {
@@ -441,13 +458,17 @@ std::string FormatA(std::string_view text, int width) {
   return field;
 }
 
-Line::Line(const Line& other) { std::memcpy(Extend(other.size_), other.data(), other.size_); }
+Line::Line(const Line& other) : numbersOnly_(other.numbersOnly_), lastFieldReadable_(other.lastFieldReadable_) {
+  std::memcpy(Extend(other.size_), other.data(), other.size_);
+}
 
 Line& Line::operator=(const Line& other) {
   if (this != &other) {
     size_ = 0;
     onHeap_ = false;
     heap_.clear();
+    numbersOnly_ = other.numbersOnly_;
+    lastFieldReadable_ = other.lastFieldReadable_;
     std::memcpy(Extend(other.size_), other.data(), other.size_);
   }
   return *this;
@@ -468,29 +489,59 @@ char* Line::ExtendOnHeap(std::size_t count) {
 // Room for a field: nothing for a width of zero or less.
 static std::size_t Columns(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
 
+// A number field keeps the line's words plain numbers when its text is one and it stands
+// apart from what precedes it: it starts with a blank, or nothing but blanks comes before.
+void Line::NoteNumberField(std::size_t start, int width, bool readable) {
+  lastFieldReadable_ = readable;
+  if (width <= 0) return;
+  const char* text = data();
+  if (!readable || (text[start] != ' ' && start > 0 && text[start - 1] != ' ')) numbersOnly_ = false;
+}
+
 Line& Line::F(double value, int width, int decimals) {
-  WriteF(Extend(Columns(width)), value, width, decimals, true);
+  const std::size_t start = size_;
+  NoteNumberField(start, width, WriteF(Extend(Columns(width)), value, width, decimals, true));
   return *this;
 }
 
 Line& Line::E(double value, int width, int decimals) {
-  WriteE(Extend(Columns(width)), value, width, decimals, true);
+  const std::size_t start = size_;
+  NoteNumberField(start, width, WriteE(Extend(Columns(width)), value, width, decimals, true));
   return *this;
 }
 
 Line& Line::I(long long value, int width, int minDigits) {
-  WriteI(Extend(Columns(width)), value, width, minDigits);
+  const std::size_t start = size_;
+  NoteNumberField(start, width, WriteI(Extend(Columns(width)), value, width, minDigits));
+  return *this;
+}
+
+Line& Line::FieldOf(const Line& from, std::size_t start, int width) {
+  const std::size_t columns = Columns(width);
+  const std::string_view text = from.view().substr(start, columns);
+  // An F field holds a number unless it is asterisks, which fill it to its last column.
+  return Field(text, text.empty() || text.back() != '*');
+}
+
+Line& Line::Field(std::string_view text, bool readable) {
+  const std::size_t start = size_;
+  if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
+  NoteNumberField(start, static_cast<int>(text.size()), readable);
   return *this;
 }
 
 Line& Line::A(std::string_view text, int width) {
+  if (width > 0) numbersOnly_ = false;
   WriteA(Extend(Columns(width)), text, width);
   return *this;
 }
 
 Line& Line::A(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
-  if (last != std::string_view::npos) std::memcpy(Extend(last + 1), text.data(), last + 1);
+  if (last != std::string_view::npos) {
+    numbersOnly_ = false;
+    std::memcpy(Extend(last + 1), text.data(), last + 1);
+  }
   return *this;
 }
 
@@ -500,7 +551,10 @@ Line& Line::X(int count) {
 }
 
 Line& Line::T(std::string_view text) {
-  if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
+  if (!text.empty()) {
+    numbersOnly_ = false;
+    std::memcpy(Extend(text.size()), text.data(), text.size());
+  }
   return *this;
 }
 

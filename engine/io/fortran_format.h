@@ -51,6 +51,15 @@ class Line {
   Line& A(std::string_view text, int width);
   /// Appends text without its trailing blanks (A without a width).
   Line& A(std::string_view text);
+  /// Appends the F field of `width` columns written at column `start` (from 0) of `from`:
+  /// a value written once with one descriptor, for a second line that shows it too.
+  Line& FieldOf(const Line& from, std::size_t start, int width);
+  /// Appends an E field written earlier: its text and whether it reads back as a number
+  /// (lastFieldReadable after it was written).
+  Line& Field(std::string_view text, bool readable);
+  /// Whether the number field added last reads back as a number (not asterisks, not an
+  /// exponent without its letter E).
+  bool lastFieldReadable() const { return lastFieldReadable_; }
   /// Appends `count` blanks (nX).
   Line& X(int count);
   /// Appends literal text unchanged, trailing blanks included.
@@ -59,6 +68,11 @@ class Line {
   /// The text of the line; valid until the line changes.
   std::string_view view() const { return {data(), size_}; }
   std::string str() const { return std::string(view()); }
+  /// True when every blank-separated word of the line is a number that a number reader
+  /// reads back, as known from its fields alone: only F, E and I fields and blanks, none
+  /// of them asterisks or an exponent without its letter E, and none run into the text
+  /// before it. False says only that the fields do not prove it; the words then need a look.
+  bool numbersOnly() const { return numbersOnly_; }
 
  private:
   static constexpr std::size_t kInlineCapacity = 160;
@@ -73,10 +87,13 @@ class Line {
     return ExtendOnHeap(count);
   }
   char* ExtendOnHeap(std::size_t count);
+  void NoteNumberField(std::size_t start, int width, bool readable);
   const char* data() const { return onHeap_ ? heap_.data() : inline_; }
 
   std::size_t size_ = 0;
   bool onHeap_ = false;
+  bool numbersOnly_ = true;
+  bool lastFieldReadable_ = true;
   // Only the first size_ characters are ever read.
   char inline_[kInlineCapacity];
   std::string heap_;

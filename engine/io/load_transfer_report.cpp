@@ -2,7 +2,12 @@
 // load distributions, the load-settlement curve and the verification curves.
 #include "engine/io/load_transfer_report.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace korva::io {
 namespace {
@@ -78,10 +83,29 @@ void WriteLoadSettlement(OutputFile& report, OutputFile& plot, const AnalysisInp
   const bool english = input.english();
   const double force = english ? 1000.0 : 1.0;
   const double length = english ? 12.0 : 1.0;
+  // Every tip movement has its rows at the same segment mid-depths: each depth field is
+  // formatted once and reused while the depth is the same number.
+  constexpr int kDepthWidth = 10;
+  const auto rows = static_cast<std::size_t>(std::max(result.segmentCount, 0));
+  std::vector<double> depths(rows);
+  std::vector<char> depthTexts(rows * kDepthWidth);
+  std::vector<char> depthReadable(rows);
   for (int n = 0; n < kTipMovements; ++n) {
-    for (int k = 0; k < result.segmentCount; ++k) {
+    for (std::size_t k = 0; k < rows; ++k) {
       const LoadDistributionRow& row = result.distribution[n][k];
-      plot.Write(Line().X(3).E(row.midDepth / length, 10, 3).X(3).E(row.load / force, 10, 3).X(3).E(row.movement, 10, 3));
+      const double depth = row.midDepth / length;
+      char* depthText = depthTexts.data() + k * kDepthWidth;
+      Line line;
+      line.X(3);
+      if (n > 0 && std::bit_cast<std::uint64_t>(depth) == std::bit_cast<std::uint64_t>(depths[k])) {
+        line.Field({depthText, kDepthWidth}, depthReadable[k] != 0);
+      } else {
+        line.E(depth, kDepthWidth, 3);
+        std::memcpy(depthText, line.view().data() + 3, kDepthWidth);
+        depthReadable[k] = line.lastFieldReadable() ? 1 : 0;
+        depths[k] = depth;
+      }
+      plot.Write(line.X(3).E(row.load / force, 10, 3).X(3).E(row.movement, 10, 3));
     }
   }
 

@@ -10,6 +10,8 @@ namespace korva::io {
 namespace {
 
 constexpr std::size_t kMaxUnreadableKept = 20;
+// A report is some 100 kB: blocks of this size write it in a few system calls.
+constexpr std::size_t kBufferSize = 1 << 16;
 
 // True when `field` is a whole number in the notation every reader of the plot data
 // file accepts: optional sign, digits, optional point and digits, optional E and a
@@ -46,12 +48,22 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 bool OutputFile::Open(const std::filesystem::path& path) {
-  constexpr std::size_t kBufferSize = 1 << 16;
-  buffer_.reset(new char[kBufferSize]);  // no need to clear what the stream overwrites
-  out_.rdbuf()->pubsetbuf(buffer_.get(), kBufferSize);
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);  // no need to clear what is overwritten
+  buffered_ = 0;
+  out_.rdbuf()->pubsetbuf(nullptr, 0);
   errno = 0;
   out_.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
   return out_.is_open();
+}
+
+bool OutputFile::FlushLines() {
+  if (buffered_ == 0) return true;
+  errno = 0;
+  out_.write(buffer_.get(), static_cast<std::streamsize>(buffered_));
+  buffered_ = 0;
+  if (out_.good()) return true;
+  NoteFailure();
+  return false;
 }
 
 void OutputFile::OpenInMemory(std::string* text) {
@@ -69,6 +81,7 @@ bool OutputFile::Close() {
   inMemory_ = false;
   text_ = nullptr;
   if (out_.is_open()) {
+    if (failure_.empty()) FlushLines();
     errno = 0;
     out_.flush();
     if (!out_.good()) NoteFailure();
@@ -79,22 +92,34 @@ bool OutputFile::Close() {
   return failure_.empty();
 }
 
-void OutputFile::Write(std::string_view text) {
+void OutputFile::Write(std::string_view text, bool numbersOnly) {
   if (inMemory_) {
     ++lineCount_;
-    if (checkNumbers_) CheckFields(text);
+    if (checkNumbers_ && !numbersOnly) CheckFields(text);
     if (text_ == nullptr) return;
-    text_->append(text);
-    text_->append("\r\n");
+    const std::size_t size = text_->size();
+    text_->resize(size + text.size() + 2);
+    char* end = text_->data() + size;
+    if (!text.empty()) std::memcpy(end, text.data(), text.size());
+    std::memcpy(end + text.size(), "\r\n", 2);
     return;
   }
   if (!out_.is_open() || !failure_.empty()) return;
   ++lineCount_;
-  if (checkNumbers_) CheckFields(text);
-  errno = 0;
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out_.write("\r\n", 2);
-  if (!out_.good()) NoteFailure();
+  if (checkNumbers_ && !numbersOnly) CheckFields(text);
+  const std::size_t size = text.size() + 2;
+  if (buffered_ + size > kBufferSize && !FlushLines()) return;
+  if (size > kBufferSize) {  // a line longer than the whole buffer goes straight through
+    errno = 0;
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.write("\r\n", 2);
+    if (!out_.good()) NoteFailure();
+    return;
+  }
+  char* end = buffer_.get() + buffered_;
+  if (!text.empty()) std::memcpy(end, text.data(), text.size());
+  std::memcpy(end + text.size(), "\r\n", 2);
+  buffered_ += size;
 }
 
 void OutputFile::Empty(int count) {

@@ -51,8 +51,9 @@ class OutputFile {
   /// already closed, returns whether its writes had succeeded.
   bool Close();
 
-  void Write(std::string_view text);
-  void Write(const Line& line) { Write(line.view()); }
+  void Write(std::string_view text) { Write(text, false); }
+  /// A line whose fields prove it readable skips the field-by-field check.
+  void Write(const Line& line) { Write(line.view(), line.numbersOnly()); }
   /// Writes `count` empty lines.
   void Empty(int count = 1);
 
@@ -69,12 +70,17 @@ class OutputFile {
   long long unreadableFieldCount() const { return unreadableCount_; }
 
  private:
+  void Write(std::string_view text, bool numbersOnly);
   void NoteFailure();
   void CheckFields(std::string_view text);
+  /// Hands the lines collected so far to the stream; false after a failed write.
+  bool FlushLines();
 
   std::ofstream out_;
-  // A report is some 100 kB: a large buffer writes it in a few system calls.
+  // Lines are collected here and reach the stream in large blocks, one write per block
+  // rather than two per line; the stream itself is unbuffered.
   std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
   bool inMemory_ = false;
   std::string* text_ = nullptr;
   std::string failure_;

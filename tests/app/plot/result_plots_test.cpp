@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "app/controls/number_text.h"
+#include "app/controls/word_reader.h"
 #include "app/project/project_file.h"
 #include "engine/driver/run_analysis.h"
 #include "tests/app/project/project_test_support.h"
@@ -311,6 +317,161 @@ TEST(LoadPlotData, OverflowedFieldsAreSkippedAndListed) {
   std::string cause;
   EXPECT_FALSE(LoadPlotData(f.plots, *f.project, plotData, &cause));
   EXPECT_NE(cause.find("Error on Line 4 Item 2"), std::string::npos) << cause;
+}
+
+// Every point and name of every result plot, for comparing two loads.
+std::string PlotsText(TResultPlots& plots) {
+  std::ostringstream out;
+  out.precision(17);
+  for (TGraphPlot* plot : plots.all()) {
+    out << plot->Caption << " (" << plot->YCaption << ")\n";
+    for (int i = 0; i < plot->lineCount(); ++i) {
+      out << "  " << plot->line(i).Name << ":";
+      for (const TFloatPoint& p : plot->line(i).Points) out << " " << p.X << "," << p.Y;
+      out << "\n";
+    }
+    for (int i = 0; i < plot->layerCount(); ++i) out << "  layer " << plot->layer(i).Name << "\n";
+  }
+  return out.str();
+}
+
+// The file is read in place, word by word: line ends, blanks, tabs, empty lines, control
+// characters closing a line and a byte-order mark are taken as the project's word reader
+// takes them, so every layout of the same numbers loads the same plots, and a word that is
+// no number is placed on the line and item the word reader gives it.
+TEST(LoadPlotData, ReadsEveryLayoutOfTheWordsAsTheWordReaderDoes) {
+  RunFixture f;
+  const std::filesystem::path plotData = f.run("offshore-pipe-si/offshore_pipe.kv7d");
+  const std::string original = test::ReadBytes(plotData);
+  f.load(plotData);
+  const std::string expected = PlotsText(f.plots);
+  const auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LF line ends", replaceAll(original, "\r\n", "\n")},
+      {"tabs between the numbers", replaceAll(original, "  ", "\t")},
+      {"empty and blank lines between", replaceAll(original, "\r\n", "\r\n\r\n \t\r\n")},
+      {"control characters closing each line", replaceAll(original, "\r\n", " \x01\x1f\r\n")},
+      {"control characters before each word", replaceAll(original, "  ", " \x02")},
+      {"byte-order mark, no final line end", "\xEF\xBB\xBF" + original.substr(0, original.size() - 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteBytes(f.folder / "layout.kv7p", c.text);
+    TResultPlots plots;
+    std::string cause;
+    ASSERT_TRUE(LoadPlotData(plots, *f.project, f.folder / "layout.kv7p", &cause)) << cause;
+    EXPECT_EQ(PlotsText(plots), expected);
+
+    // A word that is no number, in the middle of the capacity rows.
+    std::string broken = c.text;
+    const std::size_t at = broken.find("0.", broken.size() / 5);
+    ASSERT_NE(at, std::string::npos);
+    broken.replace(at, 2, "x.");
+    TWordReader words = TWordReader::fromText(broken);
+    std::string wordReaderCause;
+    try {
+      for (;;) words.readFloat();
+    } catch (const EInOutError& error) {
+      wordReaderCause = error.what();
+    }
+    test::WriteBytes(f.folder / "layout.kv7p", broken);
+    EXPECT_FALSE(LoadPlotData(plots, *f.project, f.folder / "layout.kv7p", &cause));
+    EXPECT_EQ(cause, wordReaderCause);
+  }
+}
+
+// A file cut short keeps what was read: the capacity curves of the complete blocks are
+// shown as a whole load shows them, and nothing counts as loaded.
+TEST(LoadPlotData, AFileCutShortKeepsTheBlocksReadBeforeTheCut) {
+  RunFixture f;
+  const std::filesystem::path plotData = f.run("clay-over-sand-pipe/clay_over_sand.kv7d");
+  f.load(plotData);
+  const std::vector<TFloatPoint> skin = f.plots.pltSkin.line(0).Points;
+  const std::vector<TFloatPoint> combined = f.plots.pltCombine.line(2).Points;
+  const std::vector<std::string> lines = test::Lines(test::ReadBytes(plotData));
+  const int rows = f.project->PlotDepthCount * f.project->SelectedMethodCount();
+  std::string text;
+  for (int i = 0; i <= rows; ++i) text += lines.at(static_cast<std::size_t>(i)) + "\r\n";
+  test::WriteBytes(f.folder / "cut.kv7p", text);
+  TResultPlots plots;
+  std::string cause;
+  EXPECT_FALSE(LoadPlotData(plots, *f.project, f.folder / "cut.kv7p", &cause));
+  EXPECT_EQ(cause, "This file either invalid or incomplete.");
+  EXPECT_FALSE(plots.ResultsLoaded);
+  ASSERT_EQ(plots.pltSkin.line(0).Points.size(), skin.size());
+  for (std::size_t k = 0; k < skin.size(); ++k) {
+    EXPECT_EQ(plots.pltSkin.line(0).Points[k].X, skin[k].X);
+    EXPECT_EQ(plots.pltSkin.line(0).Points[k].Y, skin[k].Y);
+    EXPECT_EQ(plots.pltCombine.line(2).Points[k].X, combined[k].X);
+  }
+  EXPECT_EQ(plots.pltSkin.layerCount(), 0);
+}
+
+// The reader's own number parsing gives the very double ParseDecimal gives, for the fields
+// the engine writes and for any other decimal text: every width, point place, exponent and
+// digit count, near the limits of its quick path and beyond them.
+TEST(LoadPlotData, ReadsEveryNumberToTheDoubleParseDecimalGives) {
+  RunFixture f;
+  const std::filesystem::path plotData = f.run("clay-over-sand-pipe/clay_over_sand.kv7d");
+  f.load(plotData);
+  ASSERT_GT(f.project->PlotDepthCount, 0);
+  std::vector<std::string> words = {"0",       "-0",       "-0.000",  "+2",        ".5",   "5.",    "-.5",
+                                    "1e22",    "1e23",     "1E-22",   "1e-23",     "0.1234E+02", "-0.9999E-99",
+                                    "9007199254740992", "9007199254740993", "12345678901234567890",
+                                    "0.00000000000000000000000001", "123456789.123456789", "1e0001",
+                                    "4.9e-324", "1.7976931348623157e308", "2.2250738585072014e-308"};
+  std::mt19937_64 random(20);
+  char text[64];
+  for (int i = 0; i < 3000; ++i) {
+    const double magnitude = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(random),
+                                        std::uniform_int_distribution<int>(-80, 80)(random));
+    const double value = (i % 3 == 0 ? -1.0 : 1.0) * magnitude;
+    const int digits = std::uniform_int_distribution<int>(0, 19)(random);
+    const auto format = i % 2 == 0 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(text, text + sizeof text, value, format, digits).ptr;
+    words.emplace_back(text, end);
+  }
+  // One word per capacity row, in the skin friction column.
+  std::vector<std::string> lines = test::Lines(test::ReadBytes(plotData));
+  const std::size_t rows = static_cast<std::size_t>(f.project->PlotDepthCount);
+  std::size_t next = 0;
+  TResultPlots plots;
+  while (next < words.size()) {
+    std::vector<std::string> placed;
+    std::string file;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      std::string line = lines[l];
+      if (l >= 1 && l <= rows && next < words.size()) {
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string w; in >> w;) fields.push_back(w);
+        fields.at(1) = words[next++];
+        placed.push_back(fields[1]);
+        line.clear();
+        for (const std::string& w : fields) line += "  " + w;
+      }
+      file += line + "\r\n";
+    }
+    test::WriteBytes(f.folder / "numbers.kv7p", file);
+    std::string cause;
+    ASSERT_TRUE(LoadPlotData(plots, *f.project, f.folder / "numbers.kv7p", &cause)) << cause;
+    for (std::size_t r = 0; r < placed.size(); ++r) {
+      SCOPED_TRACE(placed[r]);
+      const std::optional<double> expected = ParseDecimal(placed[r]);
+      ASSERT_TRUE(expected.has_value());
+      const double read = plots.pltSkin.point(0, static_cast<int>(r)).X;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(*expected));
+    }
+  }
 }
 
 TEST(ResultsSummary, OneRowPerMethodAtTheFullPenetrationWithTheReportsPlugFlags) {

@@ -15,7 +15,7 @@
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "app/project/project_file.h"
-#include "ui_test_support.h"
+#include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
 namespace {

@@ -273,4 +273,33 @@ TEST(FortranFormatQuickPath, AgreesWithTheExactPath) {
 }
 
 }  // namespace
+// A line proves itself readable only when every blank-separated word is a plain number;
+// asterisks, an exponent without its E, fields run together and text all leave the proof
+// to the word-by-word check. Shared fields keep what the field they copy proved.
+TEST(FortranFormat, LineKnowsWhenItsWordsAreAllNumbers) {
+  struct Case {
+    const char* name;
+    Line line;
+    bool numbersOnly;
+  };
+  const Line table = Line().X(2).F(12.5, 7, 2).F(-1234567.0, 9, 1).F(1.0e9, 8, 1);
+  const Case cases[] = {
+      {"blank-separated F, E and I fields", Line().X(2).F(1.5, 7, 2).X(1).E(-0.25, 10, 3).I(42, 5), true},
+      {"full-width fields after blanks", Line().X(1).F(-123.45, 7, 2).X(1).I(-1234, 5), true},
+      {"asterisks", Line().F(1.0e9, 8, 1), false},
+      {"an exponent that lost its E", Line().E(1.0e-120, 10, 3), false},
+      {"a full-width field run into the one before", Line().F(1.5, 7, 2).F(-123.45, 7, 2), false},
+      {"whole numbers run together", Line().I(12, 2).I(34, 2), false},
+      {"text", Line().F(1.5, 7, 2).T("*"), false},
+      {"a field of width zero", Line().F(1.5, 7, 2).F(2.5, 0, 1), true},
+      {"a copied field", Line().X(1).FieldOf(table, 2, 7), true},
+      {"a copied field run into the one before", Line().X(1).FieldOf(table, 2, 7).FieldOf(table, 9, 9), false},
+      {"copied asterisks", Line().X(1).FieldOf(table, 18, 8), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.line.numbersOnly(), c.numbersOnly) << "[" << c.line.view() << "]";
+  }
+}
+
 }  // namespace korva::io
