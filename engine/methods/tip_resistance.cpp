@@ -17,6 +17,15 @@ constexpr int kMaxEnds = 2 * kMaxIncrements;
 // A quantity at the top (2k) and bottom (2k+1) of every increment.
 using EndValues = std::array<double, kMaxEnds>;
 
+// End values of a profile of `segmentCount` increments, zero where the profile reaches
+// (and at least at the ground line). Entries beyond are never read, so the store of the
+// whole capacity is not cleared for every method.
+EndValues UsedEndValues(int segmentCount) {
+  EndValues values;
+  std::fill_n(values.begin(), std::clamp(2 * segmentCount, 2, kMaxEnds), 0.0);
+  return values;
+}
+
 // Value at depth `z` of a quantity given at the top (2k) and bottom (2k+1) of every
 // increment, linear within the increment.
 double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends, double z) {
@@ -147,7 +156,7 @@ EndValues AnnulusBearing(DesignMethod method, const MethodInputs& in, const Unit
   // increment below (the one starting at the next node).
   const bool coneAtAnnulus = UsesConeResistanceAtAnnulus(method) && section.ide > sp(1.0e-4f);
   const double pa = BearingAtmosphericPressure(input.english());
-  EndValues annulus{};
+  EndValues annulus = UsedEndValues(n);
   for (int k = 0; k < n; ++k) {
     StressPair q = transfer.unitEndBearing[k];
     if (coneAtAnnulus) q = {ConeResistanceAtDepth(in, k, pa), ConeResistanceAtDepth(in, std::min(k + 1, n - 1), pa)};
@@ -161,10 +170,10 @@ EndValues AnnulusBearing(DesignMethod method, const MethodInputs& in, const Unit
 // 2. Friction of the soil plug on the inner wall, accumulated from the ground line. An
 // unplugged pile cores freely: the soil inside carries no friction to the tip.
 EndValues PlugFriction(const MethodInputs& in, const UnitTransferResult& transfer, const TipSection& section) {
-  EndValues plug{};
-  if (in.input.plugCondition == PlugCondition::kUnplugged) return plug;
   const SegmentProfile& profile = in.profile;
   const int n = profile.segmentCount();
+  EndValues plug = UsedEndValues(n);
+  if (in.input.plugCondition == PlugCondition::kUnplugged) return plug;
   double running = 0.0;
   for (int k = 0; k < n; ++k) {
     const Increment& seg = profile.increments[k];
@@ -191,7 +200,7 @@ EndValues PlugFriction(const MethodInputs& in, const UnitTransferResult& transfe
 
 // 3. Coring resistance: annulus bearing plus plug friction at every increment end.
 EndValues CoringResistance(int segmentCount, const EndValues& annulus, const EndValues& plug) {
-  EndValues coring{};
+  EndValues coring = UsedEndValues(segmentCount);
   for (int e = 0; e < 2 * segmentCount; ++e) coring[e] = annulus[e] + plug[e];
   return coring;
 }
@@ -199,8 +208,11 @@ EndValues CoringResistance(int segmentCount, const EndValues& annulus, const End
 // 4. Plugged base: bearing of the (tapered) tip area at every increment end, and the
 // limiting force of each increment.
 struct PluggedBase {
-  EndValues bearing{};
-  std::array<double, kMaxIncrements> limitForce{};
+  explicit PluggedBase(int segmentCount) : bearing(UsedEndValues(segmentCount)) {
+    std::fill_n(limitForce.begin(), std::clamp(segmentCount, 1, kMaxIncrements), 0.0);
+  }
+  EndValues bearing;
+  std::array<double, kMaxIncrements> limitForce;
 };
 
 void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
@@ -285,7 +297,7 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
   const EndValues annulus = AnnulusBearing(method, in, transfer, section);
   const EndValues plug = PlugFriction(in, transfer, section);
   const EndValues coring = CoringResistance(profile.segmentCount(), annulus, plug);
-  PluggedBase base;
+  PluggedBase base(profile.segmentCount());
   ComputePluggedBase(method, in, transfer, section, annulus, base);
 
   // At every node, phases 5 to 7; in tension the tip value is the pile's self weight.
