@@ -101,8 +101,14 @@ void DrawCurves(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& sta
       pixels.push_back(DataToPixel(state.range, layout.PlotRect, plot.XOnTop, p.X, p.Y));
     }
     if (pixels.size() > 1) canvas.drawPolyline(pixels);
+    // Every marker of a curve has the same shape: its vertices are worked out once (at the
+    // origin) and moved to each point, rather than from sines and cosines per marker.
+    const std::vector<TPixelPoint> shape = MarkerVertices(MarkerKindForCurve(i), 0, 0, layout.ppiX, layout.ppiY);
+    std::vector<TPixelPoint> marker(shape.size());
     for (const int j : MarkerPoints(line.pointCount(), plot.Markers)) {
-      DrawMarker(canvas, MarkerKindForCurve(i), pixels[static_cast<std::size_t>(j)], layout);
+      const TPixelPoint at = pixels[static_cast<std::size_t>(j)];
+      for (std::size_t v = 0; v < shape.size(); ++v) marker[v] = {at.x + shape[v].x, at.y + shape[v].y};
+      canvas.drawPolyline(marker);
     }
   }
   canvas.clearClip();

@@ -200,6 +200,16 @@ TEST(PlotLayout, MarkersAndTheirPoints) {
   const auto decagon = MarkerVertices(10, 0, 0, 96, 96);
   EXPECT_EQ(decagon.size(), 11u);
   EXPECT_EQ(decagon.front(), decagon.back());
+
+  // The renderer works a curve's marker out at the origin and moves it to each point: the
+  // same pixels as working it out at the point, for every kind and resolution.
+  for (int kind = 1; kind <= 10; ++kind) {
+    for (const auto& [ppiX, ppiY] : {std::pair{96, 96}, std::pair{300, 600}, std::pair{75, 113}}) {
+      std::vector<TPixelPoint> moved = MarkerVertices(kind, 0, 0, ppiX, ppiY);
+      for (TPixelPoint& v : moved) v = {v.x - 37, v.y + 1201};
+      EXPECT_EQ(MarkerVertices(kind, -37, 1201, ppiX, ppiY), moved) << kind << " " << ppiX;
+    }
+  }
 }
 
 TEST(PlotLayout, ActiveCurvesTakeThePaletteInOrder) {
