@@ -35,6 +35,7 @@ sanitize: deps
 # Wall-clock benchmarks (Google Benchmark), then instruction counts with callgrind.
 bench: build
 	$(BUILD)/bin/korva_bench
+	if [ -x $(BUILD)/bin/korva_desktop_bench ]; then QT_QPA_PLATFORM=offscreen $(BUILD)/bin/korva_desktop_bench; fi
 	bash bench/instructions.sh $(BUILD)
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/study_bench.py
 
