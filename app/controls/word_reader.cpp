@@ -126,7 +126,7 @@ TWordContainer::TWordContainer(std::string text) : mText(std::move(text)) {
   }
 }
 
-TWordReader::TWordReader(const std::filesystem::path& fileName) {
+std::string ReadFileBytes(const std::filesystem::path& fileName) {
   // Only a regular file of sane size is read: a FIFO would block the program and a
   // device such as /dev/zero never ends.
   std::error_code error;
@@ -134,9 +134,11 @@ TWordReader::TWordReader(const std::filesystem::path& fileName) {
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     throw EInOutError("Cannot open file " + fileName.string() + ": it is not a regular file.");
   }
+  std::uintmax_t size = 0;
   if (std::filesystem::is_regular_file(status)) {
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error && size > kMaxWordReaderFileBytes) {
+    size = std::filesystem::file_size(fileName, error);
+    if (error) size = 0;
+    if (size > kMaxWordReaderFileBytes) {
       throw EInOutError("Cannot open file " + fileName.string() + ": it is " + std::to_string(size) +
                         " bytes long, more than the " + std::to_string(kMaxWordReaderFileBytes) +
                         " bytes a project or result file can need.");
@@ -144,13 +146,21 @@ TWordReader::TWordReader(const std::filesystem::path& fileName) {
   }
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw EInOutError("Cannot open file " + fileName.string());
-  // The whole file in one read: a plot data file is some 500 kB.
+  // The whole file in one piece; a file that grew since its size was taken is read on.
   std::string bytes;
-  char block[1 << 16];
-  while (file.read(block, sizeof block) || file.gcount() > 0) bytes.append(block, static_cast<std::size_t>(file.gcount()));
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  std::size_t length = 0;
+  while (file.read(bytes.data() + length, static_cast<std::streamsize>(bytes.size() - length)) ||
+         file.gcount() > 0) {
+    length += static_cast<std::size_t>(file.gcount());
+    if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+  }
   if (file.bad()) throw EInOutError("Cannot read file " + fileName.string());
-  load(bytes);
+  bytes.resize(length);
+  return bytes;
 }
+
+TWordReader::TWordReader(const std::filesystem::path& fileName) { load(ReadFileBytes(fileName)); }
 
 TWordReader TWordReader::fromText(std::string_view text) {
   TWordReader reader;

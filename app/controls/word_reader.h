@@ -41,6 +41,11 @@ private:
 /// Largest file a word reader reads; project, CPT and plot data files are far smaller.
 inline constexpr std::uintmax_t kMaxWordReaderFileBytes = 16u << 20;
 
+/// The bytes of a project or result file. Raises EInOutError when the file cannot be opened
+/// or read, is not a regular file (a FIFO would block, a device may never end), or is
+/// larger than kMaxWordReaderFileBytes.
+std::string ReadFileBytes(const std::filesystem::path& fileName);
+
 /// A text file read as lines of words, with a cursor (line and word, from 0).
 class TWordReader {
 public:

@@ -26,40 +26,6 @@ constexpr std::string_view kIntegerExpected = "An integer was expected but not f
 
 [[noreturn]] void Fail(const std::string& cause) { throw EInOutError(cause); }
 
-// The file's bytes as text, with the messages of the project's word reader: only a regular
-// file of sane size is read (a FIFO would block, a device such as /dev/zero never ends).
-std::string ReadTextFile(const std::filesystem::path& fileName) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw EInOutError("Cannot open file " + fileName.string() + ": it is not a regular file.");
-  }
-  std::uintmax_t size = 0;
-  if (std::filesystem::is_regular_file(status)) {
-    size = std::filesystem::file_size(fileName, error);
-    if (error) size = 0;
-    if (size > kMaxWordReaderFileBytes) {
-      throw EInOutError("Cannot open file " + fileName.string() + ": it is " + std::to_string(size) +
-                        " bytes long, more than the " + std::to_string(kMaxWordReaderFileBytes) +
-                        " bytes a project or result file can need.");
-    }
-  }
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EInOutError("Cannot open file " + fileName.string());
-  // The whole file in one piece; a file that grew since its size was taken is read on.
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(size) + 1);
-  std::size_t length = 0;
-  while (file.read(bytes.data() + length, static_cast<std::streamsize>(bytes.size() - length)) ||
-         file.gcount() > 0) {
-    length += static_cast<std::size_t>(file.gcount());
-    if (length == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  if (file.bad()) throw EInOutError("Cannot read file " + fileName.string());
-  bytes.resize(length);
-  return bytes;
-}
-
 // Blanks and control characters, trimmed from the end of each line and from the front of
 // each word; words end only at a space or a tab.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -419,7 +385,7 @@ bool ReadPlotData(const std::filesystem::path& path, const TPlotDataExpectations
                   TPlotDataResults& results, std::string& cause) {
   results = TPlotDataResults{};
   try {
-    std::string text = ReadTextFile(path);
+    std::string text = ReadFileBytes(path);
     // Files are ASCII; anything else is decoded as the project's word reader does.
     if (HasNonAscii(text)) text = DecodeText(text);
     TWordScanner in(text);

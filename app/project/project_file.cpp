@@ -533,7 +533,7 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
 }
 
 // Reads the project from `in` in the given format; false with `message` set on failure.
-bool ReadProjectWords(TProgramData& project, TProjectTables& tables, int formatCode,
+bool ReadProjectWords(TProgramData& project, int formatCode,
                       const std::function<TWordReader()>& open, std::string& message) {
   const int format = formatCode == project_format::kKorva2015 || formatCode == project_format::kKorva2014
                          ? formatCode
@@ -569,7 +569,7 @@ TProjectReadResult ReadProjectAndCone(TProjectTables& tables, const std::filesys
   project.FileName = fileName.string();
   project.UnitSystem = kEnglishUnits;
   tables.clearRows();
-  result.ok = ReadProjectWords(project, tables, formatCode, open, result.message);
+  result.ok = ReadProjectWords(project, formatCode, open, result.message);
   tables.ensureMinimumRows();
   if (readCone) {
     try {

@@ -72,7 +72,9 @@ TEST(RunInputProblems, NameTheValueAndItsPlace) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].place, c.place);
     EXPECT_EQ(problems[0].row, c.row);
-    if (c.message != nullptr) EXPECT_EQ(problems[0].message, c.message);
+    if (c.message != nullptr) {
+      EXPECT_EQ(problems[0].message, c.message);
+    }
   }
 }
 
