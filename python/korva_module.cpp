@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/controls/unit_templates.h"
+#include "app/project/design_methods.h"
 #include "app/project/program_data.h"
 #include "app/project/project_file.h"
 #include "app/project/project_tables.h"
@@ -650,5 +651,11 @@ PYBIND11_MODULE(_korva, m) {
   m.def("run_samples", &RunSamples, py::arg("input_text"), py::arg("cpt_text"), py::arg("file_name"),
         py::arg("targets"), py::arg("factors"));
   m.def("method_name", &app::MethodShortName);
+  // Code -> the name the results give each method, from the desktop core's method table.
+  py::dict summaryNames;
+  for (const app::TDesignMethod& method : app::kDesignMethods) {
+    summaryNames[py::int_(method.code)] = std::string(method.summaryName);
+  }
+  m.attr("METHOD_SUMMARY_NAMES") = summaryNames;
   m.attr("VERSION") = kVersionTag;
 }

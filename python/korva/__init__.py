@@ -36,8 +36,7 @@ __all__ = [
 ]
 
 #: Method codes of the project file and the names the results give the methods.
-METHODS = {1: "FHWA", 2: "USACE", 3: "Revised Lambda", 4: "API RP 2A", 5: "User-specified",
-           6: "NGI", 7: "ICP/MTD", 8: "Fugro", 9: "UWA"}
+METHODS = dict(sorted(_korva.METHOD_SUMMARY_NAMES.items()))
 # The desktop program's legend names are accepted as well ("API", "MTD", "User Spec.", ...).
 _METHOD_ALIASES = {_korva.method_name(code).lower(): code for code in METHODS}
 ProjectError = _korva.ProjectError
