@@ -224,8 +224,13 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code bError;
   const bool aExists = std::filesystem::exists(a, aError);
   const bool bExists = std::filesystem::exists(b, bError);
-  // A file that exists is never one that certainly does not: no need to resolve the paths.
-  if (!aError && !bError && aExists != bExists) return false;
+  // A file that exists is never one that certainly does not: no need to resolve the paths,
+  // unless the two spell one path ("sub/../in.dat" is missing while "sub" is, yet names the
+  // input).
+  if (!aError && !bError && aExists != bExists &&
+      std::filesystem::absolute(a, ec).lexically_normal() != std::filesystem::absolute(b, ec).lexically_normal()) {
+    return false;
+  }
   if (aExists && bExists) {
     const bool same = std::filesystem::equivalent(a, b, ec);
     if (!ec) return same;

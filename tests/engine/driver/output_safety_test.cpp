@@ -88,6 +88,9 @@ TEST(OutputOverInput, RefusedBeforeAnythingIsWritten) {
       {"another spelling",
        [](io::RunNamesFile& n, const auto& d) { n.reportPath = d / "sub" / ".." / "pile.kv7d"; },
        "IS THE INPUT DATA FILE"},
+      {"another spelling through a missing folder",
+       [](io::RunNamesFile& n, const auto& d) { n.reportPath = d / "missing" / ".." / "pile.kv7d"; },
+       "IS THE INPUT DATA FILE"},
       {"symbolic link",
        [](io::RunNamesFile& n, const auto& d) {
          std::filesystem::create_symlink(n.inputDataPath, d / "link.kv7o");
