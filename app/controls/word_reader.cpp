@@ -13,10 +13,6 @@ namespace korva::app {
 
 namespace {
 
-constexpr std::string_view kIncompleteMessage = "This file either invalid or incomplete.";
-constexpr std::string_view kFloatExpected = "A floating point number was expected but not found.";
-constexpr std::string_view kIntegerExpected = "An integer was expected but not found.";
-
 // Blanks and control characters, as trimmed from lines and from the front of each word.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -195,9 +191,13 @@ std::string TWordReader::readWord() {
   return mLines[mLine].words()[mWord++];
 }
 
+std::string WordPositionText(std::size_t line, std::size_t item) {
+  return "Error on Line " + std::to_string(line) + " Item " + std::to_string(item) + "\r";
+}
+
 std::string TWordReader::positionText() const {
   // Called right after readWord: the cursor stands just behind the word read.
-  return "Error on Line " + std::to_string(mLine + 1) + " Item " + std::to_string(mWord) + "\r";
+  return WordPositionText(mLine + 1, mWord);
 }
 
 double TWordReader::readFloat() {

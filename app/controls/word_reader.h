@@ -41,6 +41,16 @@ private:
 /// Largest file a word reader reads; project, CPT and plot data files are far smaller.
 inline constexpr std::uintmax_t kMaxWordReaderFileBytes = 16u << 20;
 
+/// The messages of the readers of project and result files: no word left, and a word that
+/// is not the number expected (after the word's place, WordPositionText).
+inline constexpr std::string_view kIncompleteMessage = "This file either invalid or incomplete.";
+inline constexpr std::string_view kFloatExpected = "A floating point number was expected but not found.";
+inline constexpr std::string_view kIntegerExpected = "An integer was expected but not found.";
+
+/// "Error on Line n Item m\r": the place of word `item` of line `line` (both from 1), the
+/// start of a message about a word that is not the number expected.
+std::string WordPositionText(std::size_t line, std::size_t item);
+
 /// The bytes of a project or result file. Raises EInOutError when the file cannot be opened
 /// or read, is not a regular file (a FIFO would block, a device may never end), or is
 /// larger than kMaxWordReaderFileBytes.

@@ -20,9 +20,6 @@ namespace korva::app {
 
 namespace {
 
-constexpr std::string_view kIncompleteMessage = "This file either invalid or incomplete.";
-constexpr std::string_view kFloatExpected = "A floating point number was expected but not found.";
-constexpr std::string_view kIntegerExpected = "An integer was expected but not found.";
 
 [[noreturn]] void Fail(const std::string& cause) { throw EInOutError(cause); }
 
@@ -190,7 +187,7 @@ public:
 
 private:
   std::string positionText() const {
-    return "Error on Line " + std::to_string(mLine) + " Item " + std::to_string(mItem) + "\r";
+    return WordPositionText(mLine, mItem);
   }
 
   std::string_view mText;

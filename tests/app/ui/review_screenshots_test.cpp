@@ -69,6 +69,31 @@ protected:
     return target;
   }
 
+  /// Runs the analysis, pictures every box the run shows (`boxPrefix-n`, and the main window
+  /// behind it as `mainPrefix-n` when that is given), then closes the box.
+  void runPicturingBoxes(const QString& boxPrefix, const QString& mainPrefix = {}) {
+    int shot = 0;
+    QTimer timer;
+    timer.setInterval(300);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      ++shot;
+      if (!mainPrefix.isEmpty()) {
+        EXPECT_TRUE(mForm->grab().save(file(QStringLiteral("%1-%2").arg(mainPrefix).arg(shot))));
+      }
+      EXPECT_TRUE(modal->grab().save(file(QStringLiteral("%1-%2").arg(boxPrefix).arg(shot))));
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->done(QMessageBox::Ok);
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    });
+    timer.start();
+    mForm->run();
+    timer.stop();
+  }
+
   QDir mDir;
   QString mSuffix;
   QTemporaryDir mScratch;
@@ -123,24 +148,7 @@ TEST_F(ReviewScreenshots, RefusedRun) {
   mForm->project().InnerDiameter = 20;
   mForm->tables().SetModified(true);
   // Every box that the run shows is pictured, then closed.
-  int shot = 0;
-  QTimer timer;
-  timer.setInterval(300);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    ++shot;
-    EXPECT_TRUE(mForm->grab().save(file(QStringLiteral("refused-run-%1").arg(shot))));
-    EXPECT_TRUE(modal->grab().save(file(QStringLiteral("refused-run-box-%1").arg(shot))));
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      box->done(QMessageBox::Ok);
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      dialog->reject();
-    }
-  });
-  timer.start();
-  mForm->run();
-  timer.stop();
+  runPicturingBoxes(QStringLiteral("refused-run-box"), QStringLiteral("refused-run"));
   saveMain(QStringLiteral("refused-run-end"));
 }
 
@@ -150,19 +158,7 @@ TEST_F(ReviewScreenshots, RunStoppedByTheEngine) {
   // A stick-up longer than the pile: the engine refuses it.
   mForm->project().StickupLength = 80;
   mForm->tables().SetModified(true);
-  int shot = 0;
-  QTimer timer;
-  timer.setInterval(300);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    ++shot;
-    EXPECT_TRUE(modal->grab().save(file(QStringLiteral("engine-stop-box-%1").arg(shot))));
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Ok);
-  });
-  timer.start();
-  mForm->run();
-  timer.stop();
+  runPicturingBoxes(QStringLiteral("engine-stop-box"));
   // The report in the program's own viewer, searched for the stop message.
   mForm->action("CompEditOutput")->trigger();
   settle();
