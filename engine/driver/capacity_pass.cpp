@@ -34,15 +34,33 @@ MethodInputs InputsOf(const RunContext& ctx) {
   return {ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data()};
 }
 
-// Index of the soil layer (two soil points each) that holds the mid-depth of increment k.
+// Index of the soil layer (two soil points each) whose values increment k takes: the
+// layer its top lies in, also when the increment reaches past that layer's bottom.
 int LayerOfIncrement(const RunContext& ctx, int k) {
-  const Increment& seg = ctx.profile.increments[k];
-  const double mid = 0.5 * (seg.topDepth + seg.bottomDepth);
+  const double top = ctx.profile.increments[k].topDepth;
   const int layers = static_cast<int>(ctx.soil.size()) / 2;
   for (int i = 0; i < layers; ++i) {
-    if (mid <= ctx.soil[2 * i + 1].topDepth + kDepthTolerance) return i;
+    if (ctx.soil[2 * i + 1].topDepth - top > kDepthTolerance) return i;
   }
   return layers - 1;
+}
+
+bool ConeBased(DesignMethod method) {
+  return method == DesignMethod::kNgi || method == DesignMethod::kIcpMtd || method == DesignMethod::kFugro ||
+         method == DesignMethod::kUwa;
+}
+
+// Sand increments whose blow count fell below 0 and was taken as 0: where a cone-based
+// method takes its cone resistance from the blow count (no qc, no sounding), that cone
+// resistance is 0 there.
+void NoteBlowCountsBelowZero(const RunContext& ctx, std::vector<MissingInput>& missing) {
+  if (!ctx.cpt.empty()) return;
+  for (int k = 0; k < ctx.profile.segmentCount(); ++k) {
+    const Increment& seg = ctx.profile.increments[k];
+    if (seg.blowCountBelowZero && seg.coneResistance < sp(1.0e-5f)) {
+      missing.push_back({k, "BLOW COUNT", "CONE RESISTANCE"});
+    }
+  }
 }
 
 std::string Trimmed(const std::string& field) { return field.substr(field.find_first_not_of(' ')); }
@@ -93,6 +111,7 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
       case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages, &missing); break;
       case DesignMethod::kUserSpecified: break;
     }
+    if (ConeBased(method)) NoteBlowCountsBelowZero(ctx, missing);
     // Warnings of the clay rule go to the report as the method meets them, for the
     // methods whose results the report shows: a method computed only because its pass
     // runs every method does not fill the report with warnings about itself.
@@ -314,6 +333,11 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   // The sounding at each increment is the same for every method of the pass.
   SampleCptAtIncrements(ctx.cpt, ctx.profile, ctx.cptAtIncrementTop.data());
   ComputeEffectiveStress(input, ctx.profile, ctx.stress);
+  // Each pass starts with the common post-processing of FHWA, USACE and Revised Lambda;
+  // of it only the USACE class stresses outlast the pass (they hold for the rest of the
+  // run), so the USACE end bearing computed later uses them as set from the whole
+  // profile, not only from the increments above.
+  SetUsaceClassStresses(InputsOf(ctx), ctx.stress.criticalDepthSetting, ctx.usaceClassStresses);
   const int nodeCount = static_cast<int>(CountPileNodes(input.embeddedLength(), input.incrementLength));
   BuildPileNodes(ctx.profile, input.incrementLength, nodeCount, ctx.nodes);
   ctx.printedRowCount = PrintedRowCount(nodeCount, input.printEvery);

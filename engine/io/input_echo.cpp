@@ -292,7 +292,7 @@ void WriteStrengthTable(OutputFile& report, const SoilPointTable& soil, const Un
                      .T(point.bearingUnlimited ? "*" : " ")
                      .F(point.undrainedShearStrength, 11, 2)
                      .F(point.remoldedShearStrength, 10, 2)
-                     .F(point.blowCountOrYsr, 7, 2)
+                     .F(point.soilType == SoilType::kSilt ? point.siltBlowCount : point.blowCountOrYsr, 7, 2)
                      .F(point.userUnitSkinFriction / userScale, 11, 2)
                      .F(point.userUnitEndBearing / userScale, 10, 2));
   }

@@ -23,10 +23,18 @@ double ResistanceFrom(const CptProfile& cpt, std::size_t i, double depth) {
   return lo.coneResistance + (hi.coneResistance - lo.coneResistance) * (depth - lo.depth) / (hi.depth - lo.depth);
 }
 
+// Cone resistance at and above the first reading's depth: that of the last row tied with
+// the first, as at every other repeated depth (the sounding holds its first value upward).
+double FirstDepthResistance(const CptProfile& cpt) {
+  std::size_t last = 0;
+  while (last + 1 < cpt.size() && cpt[last + 1].depth == cpt[0].depth) ++last;
+  return cpt[last].coneResistance;
+}
+
 }  // namespace
 
 double CptResistanceAt(const CptProfile& cpt, double depth) {
-  if (depth <= cpt[0].depth) return cpt[0].coneResistance;
+  if (depth <= cpt[0].depth) return FirstDepthResistance(cpt);
   std::size_t i = 1;
   while (i < cpt.size() && !(depth <= cpt[i].depth)) ++i;
   return ResistanceFrom(cpt, i, depth);
@@ -43,7 +51,7 @@ void SampleCptAtIncrements(const CptProfile& cpt, const SegmentProfile& profile,
     if (!(depth >= previous)) i = 1;
     previous = depth;
     if (depth <= cpt[0].depth) {
-      atTop[k] = cpt[0].coneResistance;
+      atTop[k] = FirstDepthResistance(cpt);
       continue;
     }
     while (i < cpt.size() && !(depth <= cpt[i].depth)) ++i;

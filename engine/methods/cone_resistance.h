@@ -7,7 +7,8 @@ namespace korva {
 
 /// Returns the cone resistance of the CPT sounding at `depth` (as read: psf or kPa),
 /// linear between the readings that bracket it and held constant beyond the first and
-/// last readings. The sounding must not be empty.
+/// last readings. Where rows repeat a depth the last of them holds at that depth, the
+/// first depth included. The sounding must not be empty.
 double CptResistanceAt(const CptProfile& cpt, double depth);
 
 /// Writes the cone resistance of the CPT sounding at the top depth of every increment of

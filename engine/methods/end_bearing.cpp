@@ -65,16 +65,31 @@ StressPair ApiSandBearing(const MethodInputs& in, int j) {
   return {std::min(seg.nq * sigma.top, limit), std::min(seg.nq * sigma.bottom, limit)};
 }
 
+// The USACE critical depths of the three density classes: 10, 15 and 20 diameters plus
+// one length unit (a foot or a metre, so a project converted between unit systems moves
+// them a little), or the critical depth set by the engineer or found at 3.5 ksf.
+std::array<double, 3> UsaceCriticalDepths(const AnalysisInput& input, double criticalDepthSetting) {
+  const double od = input.outerDiameterInLengthUnits();
+  std::array<double, 3> criticalDepths{10.0 * od + 1.0, 15.0 * od + 1.0, 20.0 * od + 1.0};
+  if (input.criticalDepthMode == 1 || input.criticalDepthMode == 2) criticalDepths.fill(criticalDepthSetting);
+  return criticalDepths;
+}
+
 }  // namespace
 
 double UsaceNq(double phi) { return InterpolateTable(kUsaceNq, phi); }
 
+void SetUsaceClassStresses(const MethodInputs& in, double criticalDepthSetting, UsaceClassStresses& classStresses) {
+  const std::array<double, 3> criticalDepths = UsaceCriticalDepths(in.input, criticalDepthSetting);
+  double frozen = 0.0;
+  for (int j = 0; j < in.profile.segmentCount(); ++j) {
+    if (IsSand(in.profile.increments[j])) UsaceSandBearing(in, j, criticalDepths, frozen, classStresses);
+  }
+}
+
 void ComputeUnitEndBearing(DesignMethod method, const MethodInputs& in, double criticalDepthSetting,
                            UsaceClassStresses& classStresses, UnitTransferResult& result) {
-  const AnalysisInput& input = in.input;
-  const double od = input.outerDiameterInLengthUnits();
-  std::array<double, 3> criticalDepths{10.0 * od + 1.0, 15.0 * od + 1.0, 20.0 * od + 1.0};
-  if (input.criticalDepthMode == 1 || input.criticalDepthMode == 2) criticalDepths.fill(criticalDepthSetting);
+  const std::array<double, 3> criticalDepths = UsaceCriticalDepths(in.input, criticalDepthSetting);
 
   double frozen = 0.0;  // σ_f: starts afresh in every call
   const int n = in.profile.segmentCount();

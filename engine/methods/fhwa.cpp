@@ -145,7 +145,9 @@ void FhwaUnitTransfer(const MethodInputs& in, UnitTransferResult& result) {
 
   // The program's own chart holds from its choice down to the next sand increment. Clay
   // from the ground line has no different soil above it (chart C); below sand the choice
-  // waits for the first cohesive increment from the third increment on.
+  // waits for the first cohesive increment, from the third increment on, that has no
+  // entered chart, and is read from the increment directly above it. An increment with
+  // an entered chart uses that chart and leaves the choice open.
   TomlinsonGraph heldGraph = TomlinsonGraph::kC;
   bool choicePending = false;
   double ratio = 0.0;
@@ -167,11 +169,12 @@ void FhwaUnitTransfer(const MethodInputs& in, UnitTransferResult& result) {
       ratio = TomlinsonPenetrationRatio(in, j);
       ratioLayer = layer;
     }
-    if (choicePending && j >= 2) {
+    const std::optional<TomlinsonGraph> entered = EnteredTomlinsonGraph(seg.adhesionMethod);
+    if (choicePending && j >= 2 && !entered) {
       heldGraph = ChooseTomlinsonGraph(input, profile.increments[j - 1]);
       choicePending = false;
     }
-    const TomlinsonGraph graph = EnteredTomlinsonGraph(seg.adhesionMethod).value_or(heldGraph);
+    const TomlinsonGraph graph = entered.value_or(heldGraph);
     const double cu = seg.undrainedShearStrength;
     const double alpha = TomlinsonGraphs::Alpha(graph, UndrainedStrengthKsf(input, cu), ratio);
     result.outer[j] = {alpha * cu, alpha * cu};

@@ -67,6 +67,9 @@ inline bool IsSand(const SoilProperties& soil) { return soil.soilType == SoilTyp
 /// One soil point: the values at the top or the bottom of a layer, at `topDepth`.
 struct SoilPoint : SoilProperties {
   double topDepth = 0.0;
+  /// A silt point's SPT blow count as read (the file carries it in the remolded-strength
+  /// position); shown in the report, used by no method.
+  double siltBlowCount = 0.0;
   bool frictionUnlimited = false;
   bool bearingUnlimited = false;
 };

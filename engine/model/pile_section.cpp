@@ -28,6 +28,12 @@ void ConvertSoilPoint(SoilPoint& point, bool english, double& waterTableDepth) {
     point.blowCountOrYsr = point.remoldedShearStrength;
     point.remoldedShearStrength = 0.0;
   }
+  // So does a silt record. The count is kept as read for the report; it is no strength,
+  // so the silt has no remolded strength (in either unit system).
+  if (point.soilType == SoilType::kSilt) {
+    point.siltBlowCount = point.remoldedShearStrength;
+    point.remoldedShearStrength = 0.0;
+  }
   // Submerged soil is entered with its buoyant unit weight, so the first light point
   // tells where the water table lies.
   const double submergedBelow = english ? 75.0 : 12.0;

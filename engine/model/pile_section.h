@@ -15,7 +15,8 @@ void ApplySectionRules(AnalysisInput& input);
 void ApplyEndSectionDefault(AnalysisInput& input);
 
 /// Converts one soil point as read into the engine's working form: a sand blow count
-/// moves to `blowCountOrYsr`; the first point lighter than 75 pcf (12 kN/m3) marks the
+/// moves to `blowCountOrYsr`; a silt blow count (a count, never a strength) moves to
+/// `siltBlowCount`, as read, and the silt point has no remolded strength; the first point lighter than 75 pcf (12 kN/m3) marks the
 /// water table; English stresses go from psf to ksf; zero limits become `kNoLimit`
 /// with their unlimited flag set. `waterTableDepth` starts at 99999 and is updated here.
 void ConvertSoilPoint(SoilPoint& point, bool english, double& waterTableDepth);

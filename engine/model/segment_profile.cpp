@@ -85,6 +85,13 @@ void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& inpu
     seg.frictionReductionFactor = at(&SoilProperties::frictionReductionFactor);
     seg.bearingReductionFactor = at(&SoilProperties::bearingReductionFactor);
     seg.adhesionMethod = at(&SoilProperties::adhesionMethod);
+    // An increment that straddles the bottom of a layer whose blow count falls towards 0
+    // extrapolates below 0; no count is negative, so it is 0 there before the cone
+    // resistance (2.8·N·pa) or a friction angle is derived from it.
+    if (IsSand(seg) && seg.blowCountOrYsr < 0.0) {
+      seg.blowCountOrYsr = 0.0;
+      seg.blowCountBelowZero = true;
+    }
     if (input.english()) {
       seg.userUnitSkinFriction = seg.userUnitSkinFriction * input.tensionReductionFactor / 1000.0;
       seg.userUnitEndBearing = seg.userUnitEndBearing * input.tensionReductionFactor / 1000.0;

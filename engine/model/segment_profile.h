@@ -13,6 +13,9 @@ namespace korva {
 struct Increment : SoilProperties {
   double topDepth = 0.0;
   double bottomDepth = 0.0;
+  /// A sand increment whose blow count, interpolated or extrapolated at its mid-depth,
+  /// fell below 0 (an increment that straddles a layer bottom) and was taken as 0.
+  bool blowCountBelowZero = false;
 };
 
 /// Vertical stress at the top and at the bottom of one increment (ksf or kPa).
@@ -73,7 +76,8 @@ long long CountPileNodes(double embeddedLength, double incrementLength);
 void AdjustSoilPoints(SoilPointTable& soil, double incrementLength);
 
 /// Fills `segmentCount` increments from the soil points (interpolating at mid-depth).
-/// English user-specified unit values are scaled by `tensionReductionFactor` and go
+/// A sand blow count below 0 is taken as 0 (and flagged) before anything derives from
+/// it. English user-specified unit values are scaled by `tensionReductionFactor` and go
 /// from psf to ksf. `segmentCount` must be within the capacity and the table must hold
 /// at least two points.
 void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& input,

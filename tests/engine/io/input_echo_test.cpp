@@ -378,13 +378,14 @@ TEST(InputEcho, SiRunLabelsAndUnscaledValues) {
                   "",
                   "",
               });
-  // Silt keeps its blow count in the remolded position; SI values are not scaled, and
-  // with every limit entered no note follows.
+  // A silt blow count (read in the remolded position) is a count: shown as read under
+  // BLOW COUNT, with no remolded strength; SI values are not scaled, and with every
+  // limit entered no note follows.
   ExpectLines(Between(lines, "            KPA       KPA        KPA       KPA               KPA       KPA",
                       "                   LRFD FACTOR  LRFD FACTOR    "),
               {
                   "            KPA       KPA        KPA       KPA               KPA       KPA",
-                  "          0.80E+02  0.30E+04       40.00     12.00   0.00      35.00   2500.00",
+                  "          0.80E+02  0.30E+04       40.00      0.00  12.00      35.00   2500.00",
                   "          0.80E+02  0.30E+04        0.00      0.00   0.00       0.00      0.00",
                   "",
                   "",

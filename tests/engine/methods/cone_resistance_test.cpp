@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "tests/engine/golden.h"
 #include "tests/engine/project_text.h"
@@ -26,6 +27,32 @@ TEST(CptResistanceAt, LinearBetweenReadingsAndHeldBeyond) {
   EXPECT_EQ(CptResistanceAt(cpt, 9.0), 500.0);
 }
 
+// Files written with three significant digits repeat depths. At a repeated depth the last
+// of the tied rows holds, at the sounding's first depth as inside it; between depths the
+// bracketing rows interpolate. Hand values, first-depth tie 13.0 (100, 140), inner tie
+// 14.0 (200, 260), 15.0 (300):
+//   above 13.0 and at 13.0: 140 (last row at 13.0)
+//   13.5: 140 + (200 - 140)·0.5 = 170 (from the last row at 13.0 to the first at 14.0)
+//   14.0: 260; 14.5: 260 + (300 - 260)·0.5 = 280
+TEST(CptResistanceAt, TheLastOfTiedRowsHoldsAtTheFirstDepthAndInside) {
+  const CptProfile cpt = Sounding({{13.0, 100.0}, {13.0, 140.0}, {14.0, 200.0}, {14.0, 260.0}, {15.0, 300.0}});
+  const std::pair<double, double> expected[] = {{12.0, 140.0}, {13.0, 140.0}, {13.5, 170.0},
+                                                {14.0, 260.0}, {14.5, 280.0}, {16.0, 300.0}};
+  for (const auto& [depth, qc] : expected) EXPECT_DOUBLE_EQ(CptResistanceAt(cpt, depth), qc) << depth;
+
+  // The per-increment walk gives the same values, at the first depth too.
+  SegmentProfile profile;
+  for (double top : {12.0, 13.0, 13.5, 14.0, 14.5, 16.0}) {
+    Increment seg;
+    seg.topDepth = top;
+    seg.bottomDepth = top + 0.5;
+    profile.increments.push(seg);
+  }
+  double atTop[kMaxIncrements] = {};
+  SampleCptAtIncrements(cpt, profile, atTop);
+  for (int k = 0; k < profile.segmentCount(); ++k) EXPECT_DOUBLE_EQ(atTop[k], expected[k].second) << k;
+}
+
 TEST(CptResistanceAt, RepeatedOrReversedDepthsNeverDivideByZero) {
   const CptProfile equal = Sounding({{0.0, 100.0}, {1.0, 200.0}, {1.0, 260.0}, {2.0, 300.0}});
   EXPECT_EQ(CptResistanceAt(equal, 1.0), 260.0);  // the deeper row of the pair
@@ -42,6 +69,7 @@ TEST(SampleCptAtIncrements, AgreesWithASearchAtEveryIncrement) {
       Sounding({{0.0, 100.0}, {1.0, 200.0}, {1.0, 260.0}, {1.0, 270.0}, {2.0, 300.0}}),
       Sounding({{0.0, 100.0}, {2.0, 200.0}, {1.0, 400.0}, {3.0, 500.0}, {0.5, 50.0}, {6.0, 900.0}}),
       Sounding({{2.5, 700.0}}),
+      Sounding({{1.0, 100.0}, {1.0, 150.0}, {1.0, 170.0}, {2.0, 300.0}}),
   };
   SegmentProfile profile;
   for (int k = 0; k < 40; ++k) {

@@ -367,6 +367,26 @@ TEST(FhwaUnitTransfer, ChoosesTheTomlinsonChart) {
        {{.soilType = SoilType::kSand, .increments = 5},
         {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 1.5}},
        5, TomlinsonGraph::kA},
+      // An entered chart never fixes the program's choice: below sand / clay on entered
+      // chart C, the clay without a chart chooses at its own first increment (10) from
+      // the increment above it, the entered clay of 2.5 ksf (not below 0.8): chart C,
+      // α = 0.443 at cu = 2.5 ksf, not A (1.0, friction × 2.26).
+      {"clay below clay on an entered chart: chosen from that clay (stiff: C)",
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 5, .cu = 2.5, .adhesionMethod = 3.0},
+        {.soilType = SoilType::kClay, .increments = 20, .cu = 2.5}},
+       10, TomlinsonGraph::kC},
+      // The same with soft entered clay (0.5 ksf) above: chart B, α = 0.272 at 2.5 ksf.
+      {"clay below clay on an entered chart: chosen from that clay (soft: B)",
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 5, .cu = 0.5, .adhesionMethod = 3.0},
+        {.soilType = SoilType::kClay, .increments = 20, .cu = 2.5}},
+       15, TomlinsonGraph::kB},
+      {"the entered chart holds in its own clay",
+       {{.soilType = SoilType::kSand, .increments = 5},
+        {.soilType = SoilType::kClay, .increments = 5, .cu = 2.5, .adhesionMethod = 3.0},
+        {.soilType = SoilType::kClay, .increments = 20, .cu = 2.5}},
+       7, TomlinsonGraph::kC},
       {"entered 3.00001 is not chart C",
        {{.soilType = SoilType::kSand, .increments = 5},
         {.soilType = SoilType::kClay, .increments = 25, .cu = 2.5, .adhesionMethod = 3.00001}},
