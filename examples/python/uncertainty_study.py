@@ -17,7 +17,7 @@ print(f"{results.completed} runs completed, {results.stopped} stopped")
 for name in results.methods:
     p5, p50, p95 = (v[-1] for v in results.percentile_values[name])
     print(f"{name}: capacity at the tip P5 {p5:.0f}, P50 {p50:.0f}, P95 {p95:.0f} kips")
-    print(f"  P(capacity > {results.required_load:g} kips at {results.design_penetration:g} ft) = "
+    print(f"  P(capacity >= {results.required_load:g} kips at {results.design_penetration:g} ft) = "
           f"{results.probability[name]:.3f}")
     z = results.required_penetration[name]
     print(f"  penetration for {results.required_load:g} kips with 90 % probability: "

@@ -47,7 +47,7 @@ def _study(args) -> int:
         line += f" at {r.penetration[-1]:g} {u['length']}"
         print(line)
         if name in r.probability:
-            print(f"  P(capacity > {r.required_load:g} {u['force']} at {r.design_penetration:g} {u['length']})"
+            print(f"  P(capacity >= {r.required_load:g} {u['force']} at {r.design_penetration:g} {u['length']})"
                   f" = {r.probability[name]:.4f} of completed runs ({r.probability_all_runs[name]:.4f} of all runs)")
         if name in r.required_penetration:
             z = r.required_penetration[name]

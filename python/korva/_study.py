@@ -7,9 +7,10 @@ so the shape of the profile within the layer is kept and the mean is the project
 
 * ``normal``: factor 1 + cov * z;
 * ``lognormal``: the factor's logarithm normal with mean 1 and the given cov;
-* ``uniform``: between ``bounds`` [low, high] in the property's units (divided by the
-  mean of the layer's top and bottom values; for ``qc_scale`` the bounds are factors),
-  or 1 -/+ sqrt(3) * cov.
+* ``uniform``: with ``bounds`` [low, high] in the property's units, a factor uniform over
+  the factors that keep every sampled value of the layer, its top and its bottom, within
+  the bounds (for ``qc_scale`` the bounds are the factors themselves); with ``cov``, a
+  factor between 1 -/+ sqrt(3) * cov.
 
 Correlation is that of the underlying standard normal variables (a Gaussian copula):
 ``layer_correlation`` between inputs of the same property in different layers, or a full
@@ -20,8 +21,11 @@ Sampled values outside a property's valid range (a friction angle above 50 degre
 strength or unit weight not above 0, ...) are not clipped: the whole sample is drawn
 again (the distribution is truncated to the valid range) and the redrawn samples are
 counted per input and reported. Runs that stop are counted, with their messages, and
-left out of the percentiles; the probabilities are given over the completed runs and,
-counting a stopped run as not reaching the load, over all runs.
+left out of the percentiles; the probabilities that the capacity reaches the load
+(capacity >= load, the comparison of the required penetration too) are given over the
+completed runs and, counting a stopped run as not reaching the load, over all runs.
+Study inputs that no run can honour (a design penetration beyond the pile, bounds that
+no factor meets at the layer's top and bottom) are refused before the first run.
 """
 
 from __future__ import annotations
@@ -214,6 +218,36 @@ def _normal_cdf(z: np.ndarray) -> np.ndarray:
     return 0.5 * (1.0 + erf(z / math.sqrt(2.0)).astype(float))
 
 
+def _bounds_as_factors(base: tuple, bounds: tuple, where: str) -> tuple[float, float]:
+    """The range of one factor on the layer's top and bottom values that keeps both
+    within ``bounds``; a StudyError when no factor does."""
+    low, high = bounds
+    f_low, f_high = -math.inf, math.inf
+    for v in base:
+        if v == 0.0:
+            # A value of 0 stays 0 whatever the factor: it must lie within the bounds.
+            if not low <= 0.0 <= high:
+                raise StudyError(f"field '{where}.bounds': the layer's value is 0 at its top or bottom, "
+                                 f"which no factor moves into [{low:g}, {high:g}]")
+            continue
+        a, b = (low / v, high / v) if v > 0 else (high / v, low / v)
+        f_low, f_high = max(f_low, a), min(f_high, b)
+    if all(v == 0.0 for v in base):
+        raise StudyError(f"field '{where}.bounds': the layer's value is 0, bounds cannot be turned into factors")
+    if f_low > f_high:
+        raise StudyError(f"field '{where}.bounds': no one factor keeps the layer's top value {base[0]:g} and "
+                         f"bottom value {base[1]:g} both within [{low:g}, {high:g}]")
+    return f_low, f_high
+
+
+def _last_penetration(project) -> float:
+    """The deepest penetration of the capacity tables: the embedded length in whole
+    increments (an increment of 0 is written, and run, as 1)."""
+    increment = project.increment_length or 1.0
+    embedded = project.total_length - project.stickup_length
+    return math.floor(embedded / increment + 1.0e-6) * increment
+
+
 class _Plan:
     """The study checked against its project: targets, factor transforms and limits."""
 
@@ -221,6 +255,7 @@ class _Plan:
         self.targets = []
         self.names = []
         self.limits = []  # per target: (top, bottom) base values and the valid range
+        self.uniform_ranges = []  # per target: (low, high) of a uniform factor, or None
         layers = project.layers
         for i, u in enumerate(study.uncertain):
             where = f"uncertain[{i}]"
@@ -242,11 +277,20 @@ class _Plan:
             self.targets.append((u.layer - 1, u.property))
             self.names.append(f"layer {u.layer} {u.property}")
             self.limits.append((base, _VALID[u.property]))
-            if u.distribution == "uniform" and u.bounds is not None and u.property != "qc_scale":
-                mean = 0.5 * (base[0] + base[1])
-                if mean <= 0:
-                    raise StudyError(f"field '{where}.bounds': the layer's value is 0, bounds cannot "
-                                     "be turned into factors")
+            if u.distribution != "uniform":
+                self.uniform_ranges.append(None)
+            elif u.bounds is None:
+                half = math.sqrt(3.0) * u.cov
+                self.uniform_ranges.append((1.0 - half, 1.0 + half))
+            elif u.property == "qc_scale":
+                self.uniform_ranges.append(tuple(u.bounds))
+            else:
+                self.uniform_ranges.append(_bounds_as_factors(base, u.bounds, where))
+        if study.design_penetration is not None:
+            z, last = study.design_penetration, _last_penetration(project)
+            if not 0.0 <= z <= last:
+                raise StudyError(f"field 'design_penetration': {z:g} lies outside the penetrations "
+                                 f"0 to {last:g} of the capacity table (the pile's embedded length)")
         k = len(self.targets)
         if study.correlation is not None:
             c = study.correlation
@@ -283,13 +327,7 @@ class _Plan:
                 s = math.sqrt(math.log1p(u.cov * u.cov))
                 f[:, j] = np.exp(-0.5 * s * s + s * col)
             else:
-                if u.bounds is not None:
-                    base = self.limits[j][0]
-                    mean = 1.0 if u.property == "qc_scale" else 0.5 * (base[0] + base[1])
-                    low, high = u.bounds[0] / mean, u.bounds[1] / mean
-                else:
-                    half = math.sqrt(3.0) * u.cov
-                    low, high = 1.0 - half, 1.0 + half
+                low, high = self.uniform_ranges[j]
                 f[:, j] = low + (high - low) * _normal_cdf(col)
         return f
 
@@ -536,6 +574,9 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
         s.samples = int(samples)
     if seed is not None:
         s.seed = int(seed)
+    for name in ("design_penetration", "required_load"):
+        if getattr(s, name) is not None:
+            setattr(s, name, _number(getattr(s, name), name))
     if s.samples < 1:
         raise StudyError("field 'samples' must be at least 1")
     if any(not 0 <= p <= 100 for p in s.percentiles):
@@ -631,7 +672,8 @@ def _collect(s: Study, plan: _Plan, project, factors, redrawn, parts) -> StudyRe
                     raise StudyError(f"field 'design_penetration': {z:g} lies outside the penetrations "
                                      f"{penetration[0]:g} to {penetration[-1]:g} of the capacity table")
                 at = np.array([np.interp(z, penetration, v) for v in values])
-                exceed = int(np.count_nonzero(at > load))
+                # Reaching the load counts, as for the required penetration.
+                exceed = int(np.count_nonzero(at >= load))
                 results.probability[name] = exceed / len(values)
                 results.probability_all_runs[name] = exceed / s.samples
             results.required_penetration[name] = _required_penetration(

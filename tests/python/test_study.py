@@ -151,3 +151,62 @@ def test_cone_resistance_factor_moves_only_the_cone_methods():
     same = korva.study(p, flat, samples=2, seed=1)
     for m, name in enumerate(same.methods):
         np.testing.assert_array_equal(same.capacity[1, m], base.methods[name].total)
+
+
+class _NoRuns:
+    """An executor that fails the test if the study starts a run."""
+
+    def submit(self, *args, **kwargs):
+        raise AssertionError("a run was started before the study inputs were checked")
+
+
+def test_a_capacity_equal_to_the_load_reaches_it(typical):
+    # Zero spread: every run is the base run. At a printed penetration whose capacity is
+    # the load itself, the capacity reaches the load in every run (P = 1), and that
+    # penetration is the required one, by the same comparison (capacity >= load).
+    p = korva.Project.read(typical)
+    base = korva.run(p)
+    name = list(base.methods)[0]
+    flat = [{"layer": 2, "property": "friction_angle", "distribution": "lognormal", "cov": 0.0}]
+    penetration = base.methods[name].penetration
+    i = len(penetration) // 2
+    z, load = float(penetration[i]), float(base.methods[name].total[i])
+    assert load > float(base.methods[name].total[i - 1])  # the capacity grows there
+    r = korva.study(p, flat, samples=3, seed=1, methods=[name], design_penetration=z, required_load=load)
+    assert r.probability[name] == 1.0 and r.probability_all_runs[name] == 1.0
+    assert r.required_penetration[name] == pytest.approx(z, abs=1e-9)
+    above = korva.study(p, flat, samples=3, seed=1, methods=[name], design_penetration=z,
+                        required_load=load * (1 + 1e-9))
+    assert above.probability[name] == 0.0
+
+
+def test_uniform_bounds_hold_for_the_top_and_the_bottom_of_the_layer(typical):
+    # Friction angle 32 at the top and 36 at the bottom, bounds [31, 37]: one factor per
+    # sample, from 31/32 = 0.96875 to 37/36 = 1.02778, so the top stays within 31 to 32.9
+    # and the bottom within 34.9 to 37 (bounds read on the mean, 34, let the bottom reach
+    # 36 x 37/34 = 39.2).
+    p = korva.Project.read(typical)
+    p.layers[1].friction_angle = (32.0, 36.0)
+    u = [{"layer": 2, "property": "friction_angle", "distribution": "uniform", "bounds": [31, 37]}]
+    r = korva.study(p, u, samples=60, seed=5, methods=["API RP 2A"])
+    f = r.factors[:, 0]
+    assert np.all(32.0 * f >= 31.0 - 1e-9) and np.all(36.0 * f <= 37.0 + 1e-9)
+    assert f.min() < 31.0 / 32.0 + 0.02 and f.max() > 37.0 / 36.0 - 0.02
+    assert r.redrawn["layer 2 friction_angle"] == 0
+
+
+@pytest.mark.parametrize("change, field", [
+    ({"design_penetration": 500.0, "required_load": 10.0}, "design_penetration"),
+    ({"design_penetration": -1.0}, "design_penetration"),
+    ({"design_penetration": "deep"}, "design_penetration"),
+    ({"uncertain": [{"layer": 2, "property": "friction_angle", "distribution": "uniform", "bounds": [33, 35]}]},
+     r"uncertain\[0\].bounds"),
+])
+def test_study_inputs_are_checked_before_the_first_run(typical, change, field):
+    # Layer 2 runs from 32 to 36 degrees here: no one factor keeps both ends within [33, 35].
+    p = korva.Project.read(typical)
+    p.layers[1].friction_angle = (32.0, 36.0)
+    options = dict(change)
+    uncertain = options.pop("uncertain", UNCERTAIN)
+    with pytest.raises(korva.StudyError, match=field):
+        korva.study(p, uncertain, samples=10_000, seed=1, executor=_NoRuns(), **options)
