@@ -158,3 +158,27 @@ def test_parallel_runs_equal_serial_runs(typical):
         for name in a.methods:
             np.testing.assert_array_equal(a.methods[name].total, b.methods[name].total)
         np.testing.assert_array_equal(a.load_settlement["top_load"], b.load_settlement["top_load"])
+
+
+def test_a_silt_blow_count_gives_the_same_capacity_in_both_unit_systems():
+    # An open 24 x 22 in pipe in silt (cu 1000 psf, blow count 12), USACE. The blow count is
+    # a count in both unit systems, never a remolded strength, so the plug carries no
+    # friction and the coring tip is 9 cu on the wall annulus:
+    # 9 x 1 ksf x 0.7853975 x (24^2 - 22^2)/144 ft^2 = 4.5160 kips (20.088 kN). The project
+    # converted to SI gives the same capacities (the count used to become 12 kPa in SI
+    # against 12 psf in English).
+    p = korva.Project("english")
+    p.clear_layers()
+    p.add_layer("silt", 40.0, unit_weight=110, friction_angle=28, blow_count=12, ko=0.8,
+                undrained_shear_strength=1000)
+    p.outer_diameter, p.inner_diameter, p.elastic_modulus = 24.0, 22.0, 29e6
+    p.total_length, p.increment_length = 30.0, 1.0
+    p.methods, p.load_transfer_method = ["USACE"], 2
+    english = korva.run(p).methods["USACE"]
+    si_project = p.copy()
+    si_project.set_units("si")
+    si = korva.run(si_project).methods["USACE"]
+    assert english.end_bearing[-1] == pytest.approx(9 * 0.7853975 * (24**2 - 22**2) / 144, rel=1e-6)
+    kn_per_kip = 4.448222
+    assert si.end_bearing[-1] == pytest.approx(english.end_bearing[-1] * kn_per_kip, rel=1e-5)
+    np.testing.assert_allclose(np.asarray(si.total)[1:], np.asarray(english.total)[1:] * kn_per_kip, rtol=5e-3)
