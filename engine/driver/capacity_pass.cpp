@@ -100,6 +100,9 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
   } else {
     std::vector<std::string> messages;
     std::vector<MissingInput> missing;
+    // The cause first: a cone resistance of 0 from a blow count below 0, then what the
+    // method could not compute from it.
+    if (ConeBased(method)) NoteBlowCountsBelowZero(ctx, missing);
     switch (method) {
       case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
       case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
@@ -111,7 +114,6 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
       case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages, &missing); break;
       case DesignMethod::kUserSpecified: break;
     }
-    if (ConeBased(method)) NoteBlowCountsBelowZero(ctx, missing);
     // Warnings of the clay rule go to the report as the method meets them, for the
     // methods whose results the report shows: a method computed only because its pass
     // runs every method does not fill the report with warnings about itself.
