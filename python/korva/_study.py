@@ -583,6 +583,14 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
         raise StudyError("field 'percentiles' must hold numbers from 0 to 100")
     if not 0 < s.required_probability < 1:
         raise StudyError("field 'required_probability' must lie between 0 and 1")
+    for key, path in (s.output or {}).items():
+        # The results are written after the last run: a folder that is not there would
+        # lose every run.
+        folder = os.path.dirname(os.path.abspath(path))
+        if path and not os.path.isdir(folder):
+            raise StudyError(f"field 'output.{key}': the folder {folder} does not exist")
+        if path and os.path.isdir(path):
+            raise StudyError(f"field 'output.{key}': {path} is a folder, not a file")
 
     project = s.project.copy()
     if s.methods is not None:

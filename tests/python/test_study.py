@@ -210,3 +210,11 @@ def test_study_inputs_are_checked_before_the_first_run(typical, change, field):
     uncertain = options.pop("uncertain", UNCERTAIN)
     with pytest.raises(korva.StudyError, match=field):
         korva.study(p, uncertain, samples=10_000, seed=1, executor=_NoRuns(), **options)
+
+
+def test_an_output_folder_that_is_not_there_is_refused_before_the_first_run(typical, tmp_path):
+    path = tmp_path / "study.json"
+    path.write_text(json.dumps({"project": str(typical), "samples": 10_000, "uncertain": UNCERTAIN,
+                                "output": {"csv": "no-such-folder/s.csv"}}))
+    with pytest.raises(korva.StudyError, match=r"output\.csv.*does not exist"):
+        korva.study(path, executor=_NoRuns())
