@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
       "Runs an analysis without the desktop program and writes the report (.kv7o) and the\n"
       "plot data file (.kv7p)."};
   app.require_subcommand(1);
+  // Paths such as /tmp/x.kv7d are arguments, never Windows-style options.
+  app.allow_windows_style_options(false);
 
   korva::cli::RunOptions options;
   std::string project;
