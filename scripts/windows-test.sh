@@ -122,6 +122,26 @@ for project in "${projects[@]}"; do
 done
 [ "$count" -ge 7 ] || fail "only $count projects found"
 
+# --- Refusals by file identity and kind, through the DLL ----------------------------------
+# An output that is the input under another spelling, or through a hard link, and an input
+# that is a device: status 1, the input untouched.
+guard="$work/guard"
+mkdir -p "$guard/run"
+cp examples/h-pile/h_pile.kv7d "$guard/h_pile.kv7d"
+ln "$guard/h_pile.kv7d" "$guard/linked.kv7o"
+refused() {  # refused INPUT REPORT PLOT WHAT
+  printf '%s\r\n' "2015.7.1" "$1" "$2" "$3" "" >"$guard/run/names.dat"
+  (cd "$guard/run" && wine "$win_bin/korva_call_engine.exe" >"$guard/run.log" 2>&1)
+  local status=$?
+  [ "$status" -eq 1 ] || fail "$4: status $status, not 1"
+  cmp -s examples/h-pile/h_pile.kv7d "$guard/h_pile.kv7d" || fail "$4: the input was changed"
+}
+g=$(winpath "$guard")
+refused "$g\\h_pile.kv7d" "$g\\.\\H_PILE.KV7D" "$g\\out.kv7p" "report over the input, spelled otherwise"
+refused "$g\\h_pile.kv7d" "$g\\out.kv7o" "$g\\linked.kv7o" "plot data over a hard link to the input"
+refused "NUL" "$g\\device.kv7o" "$g\\device.kv7p" "a device as the input"
+grep -q 'NOT A REGULAR FILE' "$guard/device.kv7o" || fail "a device as the input: the report does not say why"
+
 # --- convert: to SI and back, and cpt import, byte for byte as the Linux build writes --
 conv="$work/convert Ω"
 mkdir -p "$conv/linux" "$conv/exe"
