@@ -41,7 +41,8 @@ bench: build
 
 # The engine library and the command line for 64-bit Windows (MinGW-w64), in build-windows/.
 windows: deps
-	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DKORVA_ENGINE_CLI_ONLY=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-windows -j $(JOBS)
 
 # The Windows build run under Wine against the Linux build's results.

@@ -10,7 +10,8 @@
 #     same results on both systems;
 #   - korva.exe convert (to SI and back) and cpt import write the files the Linux build
 #     writes, and the converted project runs to the same results;
-#   - study and --pdf say that they are not available.
+#   - study and --pdf say that they are not available;
+#   - one project runs in a comma-decimal locale and gives the same files.
 #
 # Usage: scripts/windows-test.sh [LINUX_BUILD] [WINDOWS_BUILD]   (defaults build, build-windows)
 # WINEPREFIX defaults to WINDOWS_BUILD/wineprefix, created on the first run (about 20 s) and
@@ -91,8 +92,11 @@ for project in "${projects[@]}"; do
 
   "$linux_korva" run "$case_dir/in/$stem.kv7d" --out "$case_dir/linux" >/dev/null
   linux_status=$?
-  wine "$win_bin/korva.exe" run "$(winpath "$case_dir/in/$stem.kv7d")" --out "$(winpath "$case_dir/exe")" \
-    >"$case_dir/exe.log" 2>&1
+  # One project runs in a comma-decimal locale: numbers in files never follow it.
+  locale_env=()
+  [ "$count" -eq 3 ] && locale_env=(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+  env "${locale_env[@]}" wine "$win_bin/korva.exe" run "$(winpath "$case_dir/in/$stem.kv7d")" \
+    --out "$(winpath "$case_dir/exe")" >"$case_dir/exe.log" 2>&1
   exe_status=$?
   [ "$exe_status" = "$linux_status" ] || fail "$project: korva.exe exit $exe_status, Linux $linux_status"
   same_results "$case_dir/linux" "$case_dir/exe" "$stem" "$project (korva.exe)"

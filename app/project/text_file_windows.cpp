@@ -145,8 +145,9 @@ bool MoveOver(const fs::path& from, const fs::path& to, std::string& cause) {
 }
 
 void SyncFolder(const fs::path&) {
-  // Nothing to do: MOVEFILE_WRITE_THROUGH and FlushFileBuffers have put the data and the
-  // names on the disk.
+  // Windows gives ordinary programs no flush of a folder: the data are on the disk through
+  // FlushFileBuffers, a move through MOVEFILE_WRITE_THROUGH, and a replacement is recorded
+  // by NTFS's own metadata journal; an interrupted save is completed by the save journal.
 }
 
 bool Exists(const fs::path& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
