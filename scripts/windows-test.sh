@@ -10,6 +10,8 @@
 #     same results on both systems;
 #   - korva.exe convert (to SI and back) and cpt import write the files the Linux build
 #     writes, and the converted project runs to the same results;
+#   - a save interrupted after its journal is completed when the project is opened, and
+#     the temporary files of one interrupted before are removed;
 #   - study and --pdf say that they are not available;
 #   - one project runs in a comma-decimal locale and gives the same files.
 #
@@ -175,6 +177,33 @@ cmp -s "$conv/linux/cpt.cpt" "$conv/exe/cpt.cpt" || fail "cpt import: the CPT da
 "$linux_korva" run "$conv/linux/cpt.kv7d" --out "$conv/linux/cptrun" >/dev/null
 wine "$win_bin/korva.exe" run "$(winpath "$conv/exe/cpt.kv7d")" --out "$(winpath "$conv/exe/cptrun")" >/dev/null
 same_results "$conv/linux/cptrun" "$conv/exe/cptrun" cpt "imported CPT data"
+
+# --- A save interrupted after its journal was written is completed on opening ------------
+# The journal names the temporary files and their targets (UTF-8 Windows paths, each after
+# its length in bytes); opening the project (here by convert) moves the new pair in place.
+save="$work/sav é"
+mkdir -p "$save"
+cp examples/offshore-pipe-si/offshore_pipe.kv7d "$save/p.kv7d"
+cp examples/offshore-pipe-si/offshore_pipe.cpt "$save/p.cpt"
+cp "$conv/linux/si.kv7d" "$save/p.kv7d.saving-0000beef"
+cp "$conv/linux/si.cpt" "$save/p.cpt.saving-0000cafe"
+cp examples/offshore-pipe-si/offshore_pipe.kv7d "$save/q.kv7d"
+touch "$save/q.kv7d.saving-12345678"  # an unfinished save without a journal: removed
+{
+  echo "KORVA SAVE JOURNAL"
+  for name in p.kv7d.saving-0000beef p.kv7d p.cpt.saving-0000cafe p.cpt; do
+    w=$(winpath "$save/$name")
+    echo "$(printf '%s' "$w" | wc -c) $w"
+  done
+  echo "END"
+} >"$save/p.kv7d.journal"
+wine "$win_bin/korva.exe" convert "$(winpath "$save/p.kv7d")" "$(winpath "$save/out.kv7d")" >"$work/save.log" 2>&1 ||
+  fail "convert after an interrupted save: $(cat "$work/save.log")"
+cmp -s "$save/p.kv7d" "$conv/linux/si.kv7d" && cmp -s "$save/p.cpt" "$conv/linux/si.cpt" ||
+  fail "the interrupted save was not completed"
+wine "$win_bin/korva.exe" convert "$(winpath "$save/q.kv7d")" "$(winpath "$save/out2.kv7d")" >/dev/null 2>&1
+leftovers=$(cd "$save" && ls | grep -E 'journal|saving' || true)
+[ -z "$leftovers" ] || fail "save leftovers remain: $leftovers"
 
 # --- What the Windows build leaves out says so ------------------------------------------
 wine "$win_bin/korva.exe" study "$(winpath "$root/examples/python/uncertainty_study.json")" >"$work/study.log" 2>&1
