@@ -217,9 +217,9 @@ void FinishOutput(RunContext& ctx) {
   ctx.result.message = ctx.result.message.empty() ? problem : ctx.result.message + " " + problem;
 }
 
-// True when `a` and `b` name the same file: by identity (device and inode, so links and
-// different spellings of one path count) when both exist, by normalised absolute path
-// otherwise.
+// True when `a` and `b` name the same file: by identity (device and inode on POSIX, volume
+// serial number and file index on Windows, so links, hard links and different spellings of
+// one path count) when both exist, by normalised absolute path otherwise.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
