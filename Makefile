@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 EXAMPLE    ?= examples/clay-over-sand-pipe/clay_over_sand.kv7d
 
-.PHONY: all deps configure build run test sanitize bench clean
+.PHONY: all deps configure build run test sanitize bench windows windows-test clean
 
 all: build
 
@@ -39,5 +39,16 @@ bench: build
 	bash bench/instructions.sh $(BUILD)
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/study_bench.py
 
+# The engine library and the command line for 64-bit Windows (MinGW-w64), in build-windows/;
+# optimised as the Linux build is (-O2), without its debug information.
+windows: deps
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DKORVA_ENGINE_CLI_ONLY=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+	cmake --build build-windows -j $(JOBS)
+
+# The Windows build run under Wine against the Linux build's results.
+windows-test: build windows
+	bash scripts/windows-test.sh $(BUILD) build-windows
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan build-windows

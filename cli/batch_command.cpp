@@ -12,6 +12,7 @@
 
 #include "cli/result_export.h"
 #include "cli/run_command.h"
+#include "common/platform/path_text.h"
 
 namespace korva::cli {
 
@@ -94,7 +95,7 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
   for (int i = 0; i < total; ++i) {
     const RunResult& r = results[i];
     allCompleted = allCompleted && r.status == 0;
-    const std::string head = CsvField(projects[i].string()) + "," + std::to_string(r.status) + "," +
+    const std::string head = CsvField(platform::PathText(projects[i])) + "," + std::to_string(r.status) + "," +
                              (r.unitSystem == 1 ? "ft-kips" : "m-kN");
     std::string top = ",";
     if (!r.details.settlement.empty()) {
@@ -115,14 +116,14 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
   std::ofstream file(summary, std::ios::binary);
   file << csv;
   if (!file) {
-    err << "korva batch: cannot write the summary " << summary.string() << '\n';
+    err << "korva batch: cannot write the summary " << platform::PathText(summary) << '\n';
     return kExitUsage;
   }
   int stopped = 0;
   for (const RunResult& r : results) stopped += r.status != 0 ? 1 : 0;
   out << total - stopped << " of " << total << " projects completed";
   if (stopped > 0) out << ", " << stopped << " stopped (see the summary)";
-  out << ".\nSummary: " << summary.string() << '\n';
+  out << ".\nSummary: " << platform::PathText(summary) << '\n';
   return allCompleted ? kExitCompleted : kExitStopped;
 }
 

@@ -12,6 +12,7 @@
 #include "app/project/project_tables.h"
 #include "app/project/text_file.h"
 #include "cli/run_command.h"
+#include "common/platform/path_text.h"
 
 namespace korva::cli {
 
@@ -64,10 +65,10 @@ TCptFile ReadForImport(const CptImportOptions& options, std::string& problem) {
 int CptInfoCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   const TCptFile read = ReadCptImportFile(file);
   if (!read.ok) {
-    err << file.string() << ": " << read.message << "\n";
+    err << platform::PathText(file) << ": " << read.message << "\n";
     return kExitUsage;
   }
-  out << "File: " << file.string() << "\n" << DescribeCptFile(read);
+  out << "File: " << platform::PathText(file) << "\n" << DescribeCptFile(read);
   return kExitCompleted;
 }
 
@@ -80,7 +81,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
   if (FormatCodeForPath(options.project) != project_format::kKorva2015) {
-    err << options.project.string() << ": the CPT data goes beside a current project (.kv7d); convert it first "
+    err << platform::PathText(options.project) << ": the CPT data goes beside a current project (.kv7d); convert it first "
         << "with korva convert.\n";
     return kExitUsage;
   }
@@ -88,7 +89,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, options.project, project_format::kKorva2015);
   if (!read.ok) {
-    err << options.project.string() << ": " << read.message << "\n";
+    err << platform::PathText(options.project) << ": " << read.message << "\n";
     return kExitUsage;
   }
   TProgramData& project = *read.project;
@@ -96,18 +97,18 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   std::string problem;
   const TCptFile file = ReadForImport(options, problem);
   if (!problem.empty() || !file.ok) {
-    err << options.file.string() << ": " << (problem.empty() ? file.message : problem) << "\n";
+    err << platform::PathText(options.file) << ": " << (problem.empty() ? file.message : problem) << "\n";
     return kExitUsage;
   }
   const std::optional<std::size_t> index = FindCptSounding(file, options.sounding, problem);
   if (!index) {
-    err << options.file.string() << ": " << problem << "\n";
+    err << platform::PathText(options.file) << ": " << problem << "\n";
     return kExitUsage;
   }
   const TCptSounding& sounding = file.soundings[*index];
   const TCptPoints points = SoundingPoints(sounding, depth, project.UnitSystem);
   if (!points.ok) {
-    err << options.file.string() << ": " << points.message << "\n";
+    err << platform::PathText(options.file) << ": " << points.message << "\n";
     return kExitUsage;
   }
 
@@ -124,13 +125,13 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   TProjectTables checkTables;
   const TProjectReadResult check = CreateFromFile(checkTables, options.project, project_format::kKorva2015);
   if (!check.ok || check.project->CptPointCount() != static_cast<int>(points.points.size())) {
-    err << cptPath.string() << ": the written CPT data file does not read back with its "
+    err << platform::PathText(cptPath) << ": the written CPT data file does not read back with its "
         << points.points.size() << " points" << (check.ok ? "." : ": " + check.message) << "\n";
     return kExitUsage;
   }
   out << "Imported sounding " << sounding.id << " (" << CptFileFormatName(file.format) << ", "
       << (depth == TCptDepthReference::Corrected ? "corrected depth" : "penetration length") << ") into "
-      << cptPath.string() << ":\n  " << DescribeCptPoints(points, project.UnitSystem) << "\n";
+      << platform::PathText(cptPath) << ":\n  " << DescribeCptPoints(points, project.UnitSystem) << "\n";
   return kExitCompleted;
 }
 

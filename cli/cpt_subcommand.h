@@ -8,6 +8,7 @@
 
 #include "cli/cpt_command.h"
 #include "cli/run_command.h"
+#include "common/platform/path_text.h"
 
 namespace korva::cli {
 
@@ -24,8 +25,8 @@ public:
         "import",
         "Import one sounding of FILE into the CPT data file (.cpt) of a project, converted into the\n"
         "project's units; more than 1000 readings are averaged over 1000 equal depth intervals.");
-    mImport->add_option("file", mOptions.file, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
-    mImport->add_option("--project", mOptions.project, "Project file (.kv7d) whose CPT data is written")->required();
+    mImport->add_option("file", mImportFile, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
+    mImport->add_option("--project", mImportProject, "Project file (.kv7d) whose CPT data is written")->required();
     mImport->add_option("--sounding", mOptions.sounding, "Sounding to import, as `korva cpt info` names it");
     mImport->add_option("--depth", mOptions.depth, "Depth reference: penetration (default) or corrected");
     mImport->add_option("--depth-column", mOptions.depthColumn, "CSV: depth column, by header name or number from 1");
@@ -38,8 +39,12 @@ public:
 
   /// Runs the parsed subcommand; returns its exit code.
   int run(std::ostream& out, std::ostream& err) const {
-    if (mInfo->parsed()) return CptInfoCommand(mInfoFile, out, err);
-    return CptImportCommand(mOptions, out, err);
+    // Paths arrive as UTF-8 text on every system.
+    if (mInfo->parsed()) return CptInfoCommand(platform::PathFromText(mInfoFile), out, err);
+    CptImportOptions options = mOptions;
+    options.file = platform::PathFromText(mImportFile);
+    options.project = platform::PathFromText(mImportProject);
+    return CptImportCommand(options, out, err);
   }
 
 private:
@@ -47,6 +52,8 @@ private:
   CLI::App* mInfo = nullptr;
   CLI::App* mImport = nullptr;
   std::string mInfoFile;
+  std::string mImportFile;
+  std::string mImportProject;
   CptImportOptions mOptions;
 };
 

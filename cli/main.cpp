@@ -2,21 +2,28 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "cli/batch_command.h"
 #include "cli/cpt_subcommand.h"
 #include "cli/run_command.h"
 #include "cli/study_command.h"
+#include "cli/system_console.h"
+#include "common/platform/path_text.h"
 
 int main(int argc, char** argv) {
+  // The arguments as UTF-8 text (on Windows from the UTF-16 command line), and the console
+  // set to show UTF-8.
+  std::vector<std::string> arguments = korva::cli::ProgramArguments(argc, argv);
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
+  argumentPointers.push_back(nullptr);
+  using korva::platform::PathFromText;
   CLI::App app{
       "KORVA: axial capacity and short-term settlement of single driven piles.\n"
       "Runs an analysis without the desktop program and writes the report (.kv7o) and the\n"
       "plot data file (.kv7p)."};
   app.require_subcommand(1);
+  // Paths such as /tmp/x.kv7d are arguments, never Windows-style options.
+  app.allow_windows_style_options(false);
 
   korva::cli::RunOptions options;
   std::string project;
@@ -92,32 +99,32 @@ int main(int argc, char** argv) {
   const korva::cli::CptSubcommand cpt(app);
 
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), argumentPointers.data());
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : korva::cli::kExitUsage;
   }
   if (study->parsed()) {
-    studyOptions.studyFile = studyFile;
+    studyOptions.studyFile = PathFromText(studyFile);
     return korva::cli::StudyCommand(studyOptions, std::cerr);
   }
   if (cpt.parsed()) return cpt.run(std::cout, std::cerr);
-  if (convert->parsed()) return korva::cli::ConvertCommand(convertIn, convertOut, units, std::cerr);
+  if (convert->parsed()) return korva::cli::ConvertCommand(PathFromText(convertIn), PathFromText(convertOut), units, std::cerr);
   if (batch->parsed()) {
-    for (const std::string& input : batchInputs) batchOptions.inputs.emplace_back(input);
-    batchOptions.summary = summary;
-    batchOptions.progress = isatty(fileno(stderr)) != 0;
+    for (const std::string& input : batchInputs) batchOptions.inputs.push_back(PathFromText(input));
+    batchOptions.summary = PathFromText(summary);
+    batchOptions.progress = korva::cli::StandardErrorIsTerminal();
     return korva::cli::BatchCommand(batchOptions, std::cout, std::cerr);
   }
   if (project.empty() == names.empty()) {
     std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
     return korva::cli::kExitUsage;
   }
-  options.project = project;
-  options.outDir = outDir;
-  options.namesFile = names;
-  options.jsonFile = jsonFile;
-  options.csvDir = csvDir;
+  options.project = PathFromText(project);
+  options.outDir = PathFromText(outDir);
+  options.namesFile = PathFromText(names);
+  options.jsonFile = PathFromText(jsonFile);
+  options.csvDir = PathFromText(csvDir);
   if (designLoadOption->count() > 0) options.design.load = designLoad;
   if (factorOfSafetyOption->count() > 0) options.design.factorOfSafety = factorOfSafety;
   return korva::cli::RunCommand(options, std::cout, std::cerr);

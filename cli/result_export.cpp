@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/design_output.h"
+#include "common/platform/path_text.h"
 
 namespace korva::cli {
 namespace {
@@ -38,14 +39,14 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
     std::ofstream out(temporary, std::ios::binary);
     out << text;
     if (!out) {
-      error = "cannot write " + path.string();
+      error = "cannot write " + platform::PathText(path);
       return false;
     }
   }
   std::error_code ec;
   std::filesystem::rename(temporary, path, ec);
   if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
+    error = "cannot write " + platform::PathText(path) + ": " + ec.message();
     std::filesystem::remove(temporary, ec);
     return false;
   }
@@ -75,7 +76,7 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   const Units u = UnitsOf(result.unitSystem);
   const RunDetails& d = result.details;
   nlohmann::json doc;
-  doc["project"] = project.string();
+  doc["project"] = platform::PathText(project);
   doc["status"] = result.status;
   if (!result.message.empty()) doc["message"] = result.message;
   doc["unitSystem"] = result.unitSystem == 1 ? "English" : "SI";

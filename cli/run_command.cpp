@@ -12,6 +12,7 @@
 #include "cli/result_export.h"
 #include "engine/io/fortran_format.h"
 #include "engine/io/run_names.h"
+#include "common/platform/path_text.h"
 
 namespace korva::cli {
 namespace {
@@ -78,7 +79,7 @@ RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clo
   if (!std::filesystem::is_regular_file(project, ec)) {
     RunResult missing;
     missing.status = 1;
-    missing.message = "PROJECT FILE NOT FOUND: " + project.string();
+    missing.message = "PROJECT FILE NOT FOUND: " + platform::PathText(project);
     return missing;
   }
   const std::filesystem::path absolute = std::filesystem::absolute(project, ec);
@@ -100,14 +101,14 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     names = *read.names;
   } else {
     if (!std::filesystem::is_regular_file(options.project, ec)) {
-      err << "korva: project file not found: " << options.project.string() << '\n';
+      err << "korva: project file not found: " << platform::PathText(options.project) << '\n';
       return kExitUsage;
     }
     const std::filesystem::path project = std::filesystem::absolute(options.project, ec);
     std::filesystem::path outDir = options.outDir.empty() ? project.parent_path() : options.outDir;
     std::filesystem::create_directories(outDir, ec);
     if (!std::filesystem::is_directory(outDir, ec)) {
-      err << "korva: output folder cannot be created: " << outDir.string() << '\n';
+      err << "korva: output folder cannot be created: " << platform::PathText(outDir) << '\n';
       return kExitUsage;
     }
     names = NamesBeside(project, outDir);
@@ -157,22 +158,22 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   const app::TDesignCheck* designCheck = check ? &*check : nullptr;
-  out << "Report: " << names.reportPath.string() << '\n';
-  out << "Plot data: " << names.plotDataPath.string() << '\n';
+  out << "Report: " << platform::PathText(names.reportPath) << '\n';
+  out << "Plot data: " << platform::PathText(names.plotDataPath) << '\n';
   std::string error;
   if (!options.jsonFile.empty()) {
     if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designCheck)) {
       err << "korva: " << error << '\n';
       return kExitUsage;
     }
-    out << "Results (JSON): " << options.jsonFile.string() << '\n';
+    out << "Results (JSON): " << platform::PathText(options.jsonFile) << '\n';
   }
   if (!options.csvDir.empty()) {
     if (!WriteCsvResults(result, options.csvDir, error, designCheck)) {
       err << "korva: " << error << '\n';
       return kExitUsage;
     }
-    out << "Results (CSV): " << options.csvDir.string() << '\n';
+    out << "Results (CSV): " << platform::PathText(options.csvDir) << '\n';
   }
 #ifdef KORVA_WITH_PDF
   if (!options.pdfFile.empty()) {
@@ -190,7 +191,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
       err << "korva: " << error << '\n';
       return kExitUsage;
     }
-    out << "Calculation package (PDF): " << options.pdfFile.string() << '\n';
+    out << "Calculation package (PDF): " << platform::PathText(options.pdfFile) << '\n';
   }
 #endif
   return result.status == 0 ? kExitCompleted : kExitStopped;

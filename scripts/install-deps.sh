@@ -15,6 +15,8 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   poppler-utils  # pdftotext and pdftoppm check the calculation package in the tests
   valgrind  # instruction counts of `make bench` (bench/instructions.sh)
+  # The Windows build (make windows) and its tests under Wine (scripts/windows-test.sh).
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <limits>
 
+#include "common/platform/file_identity.h"
+#include "common/platform/path_text.h"
 #include "app/controls/number_text.h"
 
 namespace korva::app {
@@ -125,23 +127,18 @@ TWordContainer::TWordContainer(std::string text) : mText(std::move(text)) {
 std::string ReadFileBytes(const std::filesystem::path& fileName) {
   // Only a regular file of sane size is read: a FIFO would block the program and a
   // device such as /dev/zero never ends.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw EInOutError("Cannot open file " + fileName.string() + ": it is not a regular file.");
+  const platform::FileFacts facts = platform::InspectFile(fileName);
+  if (facts.kind == platform::FileKind::Directory || facts.kind == platform::FileKind::Other) {
+    throw EInOutError("Cannot open file " + platform::PathText(fileName) + ": it is not a regular file.");
   }
-  std::uintmax_t size = 0;
-  if (std::filesystem::is_regular_file(status)) {
-    size = std::filesystem::file_size(fileName, error);
-    if (error) size = 0;
-    if (size > kMaxWordReaderFileBytes) {
-      throw EInOutError("Cannot open file " + fileName.string() + ": it is " + std::to_string(size) +
-                        " bytes long, more than the " + std::to_string(kMaxWordReaderFileBytes) +
-                        " bytes a project or result file can need.");
-    }
+  const std::uintmax_t size = facts.kind == platform::FileKind::Regular ? facts.size : 0;
+  if (size > kMaxWordReaderFileBytes) {
+    throw EInOutError("Cannot open file " + platform::PathText(fileName) + ": it is " + std::to_string(size) +
+                      " bytes long, more than the " + std::to_string(kMaxWordReaderFileBytes) +
+                      " bytes a project or result file can need.");
   }
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EInOutError("Cannot open file " + fileName.string());
+  if (!file) throw EInOutError("Cannot open file " + platform::PathText(fileName));
   // The whole file in one piece; a file that grew since its size was taken is read on.
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(size) + 1);
@@ -151,7 +148,7 @@ std::string ReadFileBytes(const std::filesystem::path& fileName) {
     length += static_cast<std::size_t>(file.gcount());
     if (length == bytes.size()) bytes.resize(bytes.size() * 2);
   }
-  if (file.bad()) throw EInOutError("Cannot read file " + fileName.string());
+  if (file.bad()) throw EInOutError("Cannot read file " + platform::PathText(fileName));
   bytes.resize(length);
   return bytes;
 }

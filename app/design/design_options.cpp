@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/project/program_data.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -122,7 +123,7 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return read;
   read.exists = true;
-  const std::string where = path.string() + ": ";
+  const std::string where = platform::PathText(path) + ": ";
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EDesignFile(where + "cannot be opened");
@@ -226,7 +227,7 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
     if (!out) {
       std::error_code ec;
       std::filesystem::remove(temporary, ec);
-      error = "Cannot write the design options file " + path.string() + ".";
+      error = "Cannot write the design options file " + platform::PathText(path) + ".";
       return false;
     }
   }
@@ -234,7 +235,7 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
   std::filesystem::rename(temporary, path, ec);
   if (ec) {
     std::filesystem::remove(temporary, ec);
-    error = "Cannot write the design options file " + path.string() + ".";
+    error = "Cannot write the design options file " + platform::PathText(path) + ".";
     return false;
   }
   return true;

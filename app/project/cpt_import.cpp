@@ -8,6 +8,7 @@
 #include "app/project/cpt_import_ags.h"
 #include "app/project/cpt_import_gef.h"
 #include "app/project/cpt_import_support.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -17,7 +18,7 @@ TCptFile ReadCptImportFile(const std::filesystem::path& path, const std::optiona
   if (!LoadCptText(path, text, message)) return cpt_detail::Failure(TCptFileFormat::Csv, message);
   switch (DetectCptFileFormat(text)) {
     case TCptFileFormat::Gef:
-      return ReadGefCpt(text, path.stem().string());
+      return ReadGefCpt(text, platform::PathText(path.stem()));
     case TCptFileFormat::Ags:
       return ReadAgsCpt(text);
     case TCptFileFormat::Csv:
@@ -26,7 +27,7 @@ TCptFile ReadCptImportFile(const std::filesystem::path& path, const std::optiona
   const TCsvTable table = ReadCsvTable(text);
   if (!table.ok) return cpt_detail::Failure(TCptFileFormat::Csv, table.message);
   const TCsvColumns columns = csvColumns ? *csvColumns : GuessCsvColumns(table);
-  return BuildCsvSounding(table, columns, path.stem().string());
+  return BuildCsvSounding(table, columns, platform::PathText(path.stem()));
 }
 
 std::optional<std::size_t> FindCptSounding(const TCptFile& file, std::string_view id, std::string& message) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/project/cpt_import_support.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -339,7 +340,7 @@ TCptFile ReadGefCptFile(const std::filesystem::path& path) {
   std::string text;
   std::string message;
   if (!LoadCptText(path, text, message)) return Failure(TCptFileFormat::Gef, message);
-  return ReadGefCpt(text, path.stem().string());
+  return ReadGefCpt(text, platform::PathText(path.stem()));
 }
 
 }  // namespace korva::app

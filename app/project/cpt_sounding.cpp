@@ -12,6 +12,7 @@
 #include "app/controls/number_text.h"
 #include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -109,18 +110,18 @@ const std::vector<std::string>& CptStressUnitNames() {
 bool LoadCptText(const std::filesystem::path& path, std::string& text, std::string& message) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    message = "The file " + path.string() + " does not exist or is not a file.";
+    message = "The file " + platform::PathText(path) + " does not exist or is not a file.";
     return false;
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || size > kMaxCptFileBytes) {
-    message = "The file " + path.string() + " is larger than 64 MB; it is not a cone sounding.";
+    message = "The file " + platform::PathText(path) + " is larger than 64 MB; it is not a cone sounding.";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {
-    message = "The file " + path.string() + " could not be read.";
+    message = "The file " + platform::PathText(path) + " could not be read.";
     return false;
   }
   text = DecodeText(bytes);

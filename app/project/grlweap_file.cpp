@@ -8,6 +8,7 @@
 
 #include "app/controls/unit_templates.h"
 #include "app/project/text_file.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -113,10 +114,11 @@ std::string GrlweapFileText(TProgramData& p) {
 }
 
 bool WriteGrlweapFile(TProgramData& project) {
-  project.GrlweapFileName = std::filesystem::path(project.FileName).replace_extension(".gwi").string();
+  project.GrlweapFileName =
+      platform::PathText(platform::PathFromText(project.FileName).replace_extension(".gwi"));
   const std::string text = GrlweapFileText(project);
   if (text.empty()) return false;
-  WriteTextFileReplacing(project.GrlweapFileName, text);
+  WriteTextFileReplacing(platform::PathFromText(project.GrlweapFileName), text);
   return true;
 }
 

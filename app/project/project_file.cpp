@@ -13,6 +13,7 @@
 #include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
 #include "app/project/text_file.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -66,7 +67,7 @@ constexpr bool kEndsWithBlank = true;
 constexpr bool kEndsWithValue = false;
 
 std::string LowerExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = platform::PathText(path.extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
@@ -447,7 +448,7 @@ void CheckNumbersReadBack(const std::filesystem::path& path, const std::string& 
         const std::size_t wordEnd = std::min(text.find(' ', at), end);
         const std::string word = text.substr(at, wordEnd - at);
         if (!ReadsBackAsNumber(word)) {
-          throw EFileWriteError("Could not write the file \"" + path.string() + "\": the " + name(line, item) +
+          throw EFileWriteError("Could not write the file \"" + platform::PathText(path) + "\": the " + name(line, item) +
                                 " would be written as \"" + word +
                                 "\", which no reader takes as a number (the value overflows, for example after a "
                                 "unit conversion). Nothing was written.");
@@ -493,18 +494,20 @@ void WriteCptFile(const TProgramData& project, const std::filesystem::path& path
 
 void WriteProjectFile(TProgramData& project, const TSaveStepObserver& observer) {
   NormaliseForWriting(project);
-  const std::string cptFileName = CptPathFor(project.FileName).string();
+  const std::filesystem::path projectPath = platform::PathFromText(project.FileName);
+  const std::filesystem::path cptPath = CptPathFor(projectPath);
+  const std::string cptFileName = platform::PathText(cptPath);
   const std::string inputText = InputDataFileText(project);
   const std::string cptText = CptDataText(project);
   const int layers = project.Tables().layerCount();
-  CheckNumbersReadBack(project.FileName, inputText, 3,
+  CheckNumbersReadBack(projectPath, inputText, 3,
                        [&](std::size_t line, std::size_t item) { return InputItemName(line, item, layers); });
-  CheckNumbersReadBack(cptFileName, cptText, 1, [](std::size_t line, std::size_t item) {
+  CheckNumbersReadBack(cptPath, cptText, 1, [](std::size_t line, std::size_t item) {
     return std::string(item == 0 ? "depth" : "cone resistance") + " of CPT point " + std::to_string(line);
   });
   // The project and its cone data are replaced as one unit: never the new project with
   // the old cone data.
-  WriteTextFilesTogether({{project.FileName, inputText}, {cptFileName, cptText}}, observer);
+  WriteTextFilesTogether({{projectPath, inputText}, {cptPath, cptText}}, observer);
   project.CptFileName = cptFileName;
   project.Tables().SetModified(false);
 }
@@ -515,7 +518,7 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
   const int fileUnits = in.readInteger() == kEnglishUnits ? kEnglishUnits : kSiUnits;
   const int count = in.readInteger();
   if (count < 0 || count > kMaxCptPoints) {
-    throw EInOutError("The CPT file " + path.string() + " lists " + std::to_string(count) +
+    throw EInOutError("The CPT file " + platform::PathText(path) + " lists " + std::to_string(count) +
                       " points; it may hold 0 to " + std::to_string(kMaxCptPoints) + ".");
   }
   const double toKsf = fileUnits == kEnglishUnits ? 1.0 / 1000.0 : 1.0;
@@ -566,7 +569,7 @@ TProjectReadResult ReadProjectAndCone(TProjectTables& tables, const std::filesys
   TProjectReadResult result;
   result.project = std::make_unique<TProgramData>(tables);
   TProgramData& project = *result.project;
-  project.FileName = fileName.string();
+  project.FileName = platform::PathText(fileName);
   project.UnitSystem = kEnglishUnits;
   tables.clearRows();
   result.ok = ReadProjectWords(project, formatCode, open, result.message);
@@ -627,15 +630,15 @@ TSaveAction SaveAction(const TProgramData& project) {
 }
 
 std::string ProposedSaveAsName(const TProgramData& project) {
-  std::filesystem::path path = project.FileName;
+  std::filesystem::path path = platform::PathFromText(project.FileName);
   if (LowerExtension(path) != ".kv7d") path.replace_extension(".kv7d");
-  return path.string();
+  return platform::PathText(path);
 }
 
 std::string SaveAsDialogTitle(const std::string& displayName) { return "Save " + displayName + " As"; }
 
 void SaveProjectAs(TProgramData& project, const std::filesystem::path& fileName) {
-  project.FileName = fileName.string();
+  project.FileName = platform::PathText(fileName);
   WriteProjectFile(project);
   project.ReadFailed = false;
 }
@@ -645,7 +648,7 @@ bool ConvertProjectFile(const std::filesystem::path& inFile, const std::filesyst
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, inFile, FormatCodeForPath(inFile));
   if (!read.ok) {
-    message = inFile.string() + ": " + read.message;
+    message = platform::PathText(inFile) + ": " + read.message;
     return false;
   }
   TProgramData& project = *read.project;

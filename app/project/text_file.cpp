@@ -13,9 +13,8 @@
 #include <random>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "app/project/text_file_platform.h"
+#include "common/platform/path_text.h"
 
 namespace korva::app {
 
@@ -66,10 +65,14 @@ char Windows1252Byte(char32_t codePoint) {
 }
 
 std::string ErrorText(const std::filesystem::path& path, const std::string& cause) {
-  return "Could not write the file \"" + path.string() + "\": " + cause;
+  return "Could not write the file \"" + platform::PathText(path) + "\": " + cause;
 }
 
 }  // namespace
+
+std::string save_platform::SaveErrorText(const std::filesystem::path& path, const std::string& cause) {
+  return ErrorText(path, cause);
+}
 
 std::string EncodeWindows1252(std::string_view utf8) {
   std::string out;
@@ -96,52 +99,25 @@ void TTextFileBuilder::line(std::string_view text) {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The file a path stands for once its symbolic links are followed (at most 40 of them),
-// so that a linked project is saved into the file it links to.
-fs::path ResolveLinks(const fs::path& path) {
-  std::error_code error;
-  fs::path current = fs::absolute(path, error);
-  if (error) current = path;
-  for (int i = 0; i < 40; ++i) {
-    struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
-    const fs::path link = fs::read_symlink(current, error);
-    if (error) return current;
-    current = (link.is_absolute() ? link : current.parent_path() / link).lexically_normal();
-  }
-  throw EFileWriteError(ErrorText(path, "it is a chain of too many links."));
-}
+using save_platform::CreateOutcome;
+using save_platform::ResolveLinks;
+using save_platform::SyncFolder;
+using save_platform::TemporaryFile;
 
 struct Target {
   fs::path requested;
   fs::path real;  // links followed
-  bool exists = false;
-  struct stat status {};
+  save_platform::TargetFacts facts;
+  bool exists() const { return facts.exists; }
 };
 
 Target Inspect(const fs::path& path) {
   Target target;
   target.requested = path;
   target.real = ResolveLinks(path);
-  if (::stat(target.real.c_str(), &target.status) == 0) {
-    if (!S_ISREG(target.status.st_mode)) throw EFileWriteError(ErrorText(path, "it is not a regular file."));
-    // Write permission is judged by the file's own mode as well, which also holds for
-    // an administrator to whom the system grants every access.
-    if ((target.status.st_mode & 0222) == 0 || ::access(target.real.c_str(), W_OK) != 0) {
-      throw EFileWriteError(ErrorText(path, "the file is read-only."));
-    }
-    target.exists = true;
-  } else if (errno != ENOENT) {
-    throw EFileWriteError(ErrorText(path, std::string(std::strerror(errno)) + "."));
-  }
+  target.facts = save_platform::InspectTarget(path, target.real);
   return target;
 }
-
-struct TemporaryFile {
-  fs::path path;
-  int fd = -1;
-};
 
 constexpr const char* kTemporaryTag = ".saving-";
 constexpr const char* kJournalTag = ".journal-";
@@ -156,53 +132,23 @@ TemporaryFile CreateExclusive(const fs::path& requested, const fs::path& target,
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     fs::path path = target;
     path += std::string(tag) + suffix;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return {path, fd};
-    if (errno != EEXIST) {
-      throw EFileWriteError(
-          ErrorText(requested, "the folder cannot be written to (" + std::string(std::strerror(errno)) + ")."));
+    TemporaryFile file;
+    std::string cause;
+    switch (save_platform::CreateExclusive(path, file, cause)) {
+      case CreateOutcome::Created:
+        return file;
+      case CreateOutcome::NameTaken:
+        continue;
+      case CreateOutcome::Failed:
+        throw EFileWriteError(ErrorText(requested, "the folder cannot be written to (" + cause + ")."));
     }
   }
   throw EFileWriteError(ErrorText(requested, "no temporary file name is free in its folder."));
 }
 
-// Writes all bytes, gives the file the permissions of the file it replaces and makes
-// it reach the disk; closes the descriptor in every case.
-void FillAndClose(TemporaryFile& file, const fs::path& requested, std::string_view bytes, const Target* replaced) {
-  const auto fail = [&](const char* what) {
-    const std::string cause = std::strerror(errno);
-    if (file.fd >= 0) ::close(file.fd);
-    file.fd = -1;
-    throw EFileWriteError(ErrorText(requested, std::string(what) + " (" + cause + ")."));
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("the data could not be written");
-    done += static_cast<std::size_t>(n);
-  }
-  if (replaced != nullptr && replaced->exists) {
-    if (::fchmod(file.fd, replaced->status.st_mode & 07777) != 0) fail("its permissions could not be kept");
-    // Only an administrator may give the file to its former owner; others keep their own.
-    if (::fchown(file.fd, replaced->status.st_uid, replaced->status.st_gid) != 0) errno = 0;
-  }
-  if (::fsync(file.fd) != 0) fail("the data could not be written");
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0) fail("the data could not be written");
-}
-
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 fs::path JournalPath(const fs::path& realLead) {
@@ -218,7 +164,8 @@ std::string JournalText(const std::vector<TemporaryFile>& temporaries, const std
   std::string text = "KORVA SAVE JOURNAL\n";
   for (std::size_t i = 0; i < targets.size(); ++i) {
     for (const fs::path* path : {&temporaries[i].path, &targets[i].real}) {
-      text += std::to_string(path->native().size()) + " " + path->native() + "\n";
+      const std::string bytes = platform::PathText(*path);
+      text += std::to_string(bytes.size()) + " " + bytes + "\n";
     }
   }
   return text + "END\n";
@@ -236,7 +183,7 @@ bool ParseJournal(std::string_view text, const std::vector<fs::path>& targets, s
     if (result.ec != std::errc() || result.ptr == text.data() + text.size() || *result.ptr != ' ') return false;
     at = static_cast<std::size_t>(result.ptr - text.data()) + 1;
     if (length > text.size() - at || text.size() - at - length < 1 || text[at + length] != '\n') return false;
-    path = std::string(text.substr(at, length));
+    path = platform::PathFromText(text.substr(at, length));
     at += length + 1;
     return true;
   };
@@ -246,8 +193,9 @@ bool ParseJournal(std::string_view text, const std::vector<fs::path>& targets, s
     fs::path journalTarget;
     if (!readPath(temporary) || !readPath(journalTarget) || journalTarget != target) return false;
     // Only a temporary file of this very target is ever moved.
-    const std::string prefix = target.filename().string() + kTemporaryTag;
-    if (temporary.parent_path() != target.parent_path() || temporary.filename().string().rfind(prefix, 0) != 0) {
+    const std::string prefix = platform::PathText(target.filename()) + kTemporaryTag;
+    if (temporary.parent_path() != target.parent_path() ||
+        platform::PathText(temporary.filename()).rfind(prefix, 0) != 0) {
       return false;
     }
     temporaries.push_back(temporary);
@@ -259,10 +207,10 @@ bool ParseJournal(std::string_view text, const std::vector<fs::path>& targets, s
 // returns true when there were any.
 bool RemoveLeftovers(const fs::path& target) {
   bool found = false;
-  const std::string name = target.filename().string();
+  const std::string name = platform::PathText(target.filename());
   std::error_code error;
   for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    const std::string entry = it->path().filename().string();
+    const std::string entry = platform::PathText(it->path().filename());
     if (entry.rfind(name + kTemporaryTag, 0) == 0 || entry.rfind(name + kJournalTag, 0) == 0) {
       RemoveQuietly(it->path());
       found = true;
@@ -279,10 +227,11 @@ std::string CompleteInterruptedSave(const std::vector<std::filesystem::path>& fi
   for (const fs::path& file : files) targets.push_back(ResolveLinks(file));
   const fs::path journal = JournalPath(targets.front());
   std::string message;
-  struct stat status {};
-  if (::lstat(journal.c_str(), &status) == 0) {
+  std::uintmax_t journalSize = 0;
+  const save_platform::EntryKind journalKind = save_platform::InspectEntry(journal, journalSize);
+  if (journalKind != save_platform::EntryKind::Missing) {
     std::string text;
-    if (S_ISREG(status.st_mode) && status.st_size < 1 << 20) {
+    if (journalKind == save_platform::EntryKind::Regular && journalSize < 1 << 20) {
       std::ifstream in(journal, std::ios::binary);
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -290,27 +239,28 @@ std::string CompleteInterruptedSave(const std::vector<std::filesystem::path>& fi
     if (ParseJournal(text, targets, temporaries)) {
       bool completed = true;
       for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (::access(temporaries[i].c_str(), F_OK) != 0) continue;  // already in place
-        if (::rename(temporaries[i].c_str(), targets[i].c_str()) != 0) completed = false;
+        if (!save_platform::Exists(temporaries[i])) continue;  // already in place
+        std::string cause;
+        if (!save_platform::MoveOver(temporaries[i], targets[i], cause)) completed = false;
         SyncFolder(targets[i].parent_path());
       }
       if (completed) {
         RemoveQuietly(journal);
         SyncFolder(journal.parent_path());
-        message = "The last save of " + files.front().string() +
+        message = "The last save of " + platform::PathText(files.front()) +
                   " was interrupted after all its files had been written; it has now been completed.";
       } else {
-        return "The last save of " + files.front().string() +
+        return "The last save of " + platform::PathText(files.front()) +
                " was interrupted and could not be completed; its files may not match. Please check the project.";
       }
-    } else if (S_ISREG(status.st_mode)) {
+    } else if (journalKind == save_platform::EntryKind::Regular) {
       RemoveQuietly(journal);
     }
   }
   bool leftovers = false;
   for (const fs::path& target : targets) leftovers = RemoveLeftovers(target) || leftovers;
   if (leftovers && message.empty()) {
-    message = "The last save of " + files.front().string() +
+    message = "The last save of " + platform::PathText(files.front()) +
               " was interrupted before all its files had been written; the files as saved before are kept.";
   }
   return message;
@@ -335,14 +285,15 @@ void WriteTextFilesTogether(const std::vector<TTextFileContent>& files, const TS
   try {
     for (std::size_t i = 0; i < files.size(); ++i) {
       temporaries.push_back(CreateExclusive(files[i].path, targets[i].real, kTemporaryTag));
-      FillAndClose(temporaries.back(), files[i].path, EncodeWindows1252(files[i].utf8Text), &targets[i]);
+      save_platform::FillAndClose(temporaries.back(), files[i].path, EncodeWindows1252(files[i].utf8Text),
+                                  &targets[i].facts);
       step("written " + std::to_string(i + 1));
     }
     if (together) {
       journalFile = CreateExclusive(files.front().path, targets.front().real, kJournalTag);
-      FillAndClose(journalFile, files.front().path, JournalText(temporaries, targets), nullptr);
-      if (::rename(journalFile.path.c_str(), journal.c_str()) != 0) {
-        throw EFileWriteError(ErrorText(files.front().path, std::string(std::strerror(errno)) + "."));
+      save_platform::FillAndClose(journalFile, files.front().path, JournalText(temporaries, targets), nullptr);
+      if (std::string cause; !save_platform::MoveOver(journalFile.path, journal, cause)) {
+        throw EFileWriteError(ErrorText(files.front().path, cause + "."));
       }
       journalFile.path.clear();
       SyncFolder(journal.parent_path());
@@ -350,16 +301,15 @@ void WriteTextFilesTogether(const std::vector<TTextFileContent>& files, const TS
     }
   } catch (...) {
     for (TemporaryFile& temporary : temporaries) {
-      if (temporary.fd >= 0) ::close(temporary.fd);
+      save_platform::CloseQuietly(temporary);
       RemoveQuietly(temporary.path);
     }
-    if (journalFile.fd >= 0) ::close(journalFile.fd);
+    save_platform::CloseQuietly(journalFile);
     if (!journalFile.path.empty()) RemoveQuietly(journalFile.path);
     throw;
   }
   for (std::size_t i = files.size(); i-- > 0;) {
-    if (::rename(temporaries[i].path.c_str(), targets[i].real.c_str()) != 0) {
-      const std::string cause = std::strerror(errno);
+    if (std::string cause; !save_platform::MoveOver(temporaries[i].path, targets[i].real, cause)) {
       if (!together) RemoveQuietly(temporaries[i].path);
       throw EFileWriteError(ErrorText(files[i].path, cause + (together ? "; the save is completed when the project "
                                                                          "is next opened."

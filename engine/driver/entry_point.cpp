@@ -5,7 +5,13 @@
 
 #include "engine/driver/run_analysis.h"
 
+// A Windows DLL exports what is marked for export (and then nothing else); an ELF shared
+// library what has default visibility (everything else is built hidden).
+#ifdef _WIN32
+#define KORVA_API extern "C" __declspec(dllexport)
+#else
 #define KORVA_API extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

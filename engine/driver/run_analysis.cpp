@@ -5,9 +5,12 @@
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
+#include "common/platform/file_identity.h"
+#include "common/platform/path_text.h"
 #include "engine/driver/capacity_pass.h"
 #include "engine/driver/run_context.h"
 #include "engine/io/input_data_file.h"
@@ -45,7 +48,7 @@ void Stop(RunContext& ctx, const std::string& text) {
 
 // Reads the input data file; returns false (the run stopped) on a problem.
 bool ReadInput(RunContext& ctx, std::istream& in) {
-  const std::string label = "INPUT DATA FILE " + ctx.names.inputDataPath.string();
+  const std::string label = "INPUT DATA FILE " + platform::PathText(ctx.names.inputDataPath);
   try {
     io::ReadInputDataFile(in, label, ctx.input, ctx.soil, ctx.waterTableDepth);
   } catch (const io::InputError& e) {
@@ -65,7 +68,7 @@ bool ReadCpt(RunContext& ctx, const RunRequest& request) {
   const std::string* cptText = request.cptText;
   if (request.inputText != nullptr && cptText == nullptr) return true;
   const std::filesystem::path& path = ctx.names.cptDataPath;
-  const std::string label = "CPT DATA FILE " + path.string();
+  const std::string label = "CPT DATA FILE " + platform::PathText(path);
   std::error_code ec;
   std::ifstream file;
   std::istringstream text;
@@ -175,7 +178,7 @@ void WarnUnreadablePlotFields(RunContext& ctx) {
   if (count == 0) return;
   std::vector<std::string> lines = {"", "          WARNING - " + std::to_string(count) +
                                             " VALUE(S) DO NOT FIT THEIR COLUMN OF THE PLOT DATA FILE " +
-                                            ctx.names.plotDataPath.string() + ":"};
+                                            platform::PathText(ctx.names.plotDataPath) + ":"};
   for (const io::UnreadableField& field : ctx.plot.unreadableFields()) {
     std::string line = "            LINE " + std::to_string(field.line) + ", FIELD " + std::to_string(field.field);
     if (!field.name.empty()) line += ", " + field.name + " " + ValueText(field.value);
@@ -199,12 +202,12 @@ void FinishOutput(RunContext& ctx) {
   std::string problem;
   if (ctx.plot.isOpen() && ctx.plot.good()) WarnUnreadablePlotFields(ctx);
   if (!ctx.plot.Close()) {
-    problem = "THE PLOT DATA FILE " + ctx.names.plotDataPath.string() +
+    problem = "THE PLOT DATA FILE " + platform::PathText(ctx.names.plotDataPath) +
               " COULD NOT BE WRITTEN COMPLETELY (" + ctx.plot.failure() + ").";
     if (ctx.report.isOpen()) WriteLines(ctx, OutputErrorLines(problem), true, false);
   }
   if (!ctx.report.Close()) {
-    const std::string reportProblem = "THE OUTPUT FILE " + ctx.names.reportPath.string() +
+    const std::string reportProblem = "THE OUTPUT FILE " + platform::PathText(ctx.names.reportPath) +
                                       " COULD NOT BE WRITTEN COMPLETELY (" + ctx.report.failure() + ").";
     problem = problem.empty() ? reportProblem : problem + " " + reportProblem;
   }
@@ -214,9 +217,9 @@ void FinishOutput(RunContext& ctx) {
   ctx.result.message = ctx.result.message.empty() ? problem : ctx.result.message + " " + problem;
 }
 
-// True when `a` and `b` name the same file: by identity (device and inode, so links and
-// different spellings of one path count) when both exist, by normalised absolute path
-// otherwise.
+// True when `a` and `b` name the same file: by identity (device and inode on POSIX, volume
+// serial number and file index on Windows, so links, hard links and different spellings of
+// one path count) when both exist, by normalised absolute path otherwise.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
@@ -232,8 +235,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return false;
   }
   if (aExists && bExists) {
-    const bool same = std::filesystem::equivalent(a, b, ec);
-    if (!ec) return same;
+    if (const std::optional<bool> same = platform::SameExistingFile(a, b)) return *same;
   }
   const std::filesystem::path left = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
   const std::filesystem::path right = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
@@ -250,17 +252,16 @@ std::string OutputOverInputProblem(const io::RunNamesFile& names) {
   for (const auto& [outputKind, output] : outputs) {
     for (const auto& [inputKind, input] : inputs) {
       if (SameFile(*output, *input)) {
-        return std::string("THE ") + outputKind + " " + output->string() + " IS THE " + inputKind + " " +
-               input->string() + "; NO FILE WAS WRITTEN AND THE INPUT IS LEFT UNTOUCHED.";
+        return std::string("THE ") + outputKind + " " + platform::PathText(*output) + " IS THE " + inputKind + " " +
+               platform::PathText(*input) + "; NO FILE WAS WRITTEN AND THE INPUT IS LEFT UNTOUCHED.";
       }
     }
   }
   // Both outputs may go to one device such as /dev/null, never to one file.
-  std::error_code ec;
-  const bool device = std::filesystem::exists(names.reportPath, ec) &&
-                      !std::filesystem::is_regular_file(names.reportPath, ec);
+  const platform::FileKind reportKind = platform::InspectFile(names.reportPath).kind;
+  const bool device = reportKind != platform::FileKind::Missing && reportKind != platform::FileKind::Regular;
   if (!device && SameFile(names.reportPath, names.plotDataPath)) {
-    return "THE OUTPUT FILE AND THE PLOT DATA FILE ARE THE SAME FILE " + names.reportPath.string() +
+    return "THE OUTPUT FILE AND THE PLOT DATA FILE ARE THE SAME FILE " + platform::PathText(names.reportPath) +
            "; NO FILE WAS WRITTEN.";
   }
   return {};
@@ -280,7 +281,7 @@ void Run(RunContext& ctx, const RunRequest& request) {
     return;
   }
   if (!OpenOutput(ctx.report, request.reportTarget, ctx.names.reportPath, ctx.result.reportText)) {
-    Stop(ctx, "THE OUTPUT FILE " + ctx.names.reportPath.string() + " CANNOT BE CREATED.");
+    Stop(ctx, "THE OUTPUT FILE " + platform::PathText(ctx.names.reportPath) + " CANNOT BE CREATED.");
     return;
   }
   WriteLines(ctx, banner, true, false);
@@ -295,19 +296,19 @@ void Run(RunContext& ctx, const RunRequest& request) {
     // Only a regular file of sane size is read: a FIFO would block the run and a device
     // such as /dev/zero never ends.
     if (const std::string problem =
-            io::InputFileProblem(ctx.names.inputDataPath, "INPUT DATA FILE " + ctx.names.inputDataPath.string());
+            io::InputFileProblem(ctx.names.inputDataPath, "INPUT DATA FILE " + platform::PathText(ctx.names.inputDataPath));
         !problem.empty()) {
       Stop(ctx, problem);
       return;
     }
     file.open(ctx.names.inputDataPath, std::ios::binary);
     if (!file) {
-      Stop(ctx, "THE INPUT DATA FILE " + ctx.names.inputDataPath.string() + " CANNOT BE OPENED.");
+      Stop(ctx, "THE INPUT DATA FILE " + platform::PathText(ctx.names.inputDataPath) + " CANNOT BE OPENED.");
       return;
     }
   }
   if (!OpenOutput(ctx.plot, request.plotTarget, ctx.names.plotDataPath, ctx.result.plotText)) {
-    Stop(ctx, "THE PLOT DATA FILE " + ctx.names.plotDataPath.string() + " CANNOT BE CREATED.");
+    Stop(ctx, "THE PLOT DATA FILE " + platform::PathText(ctx.names.plotDataPath) + " CANNOT BE CREATED.");
     return;
   }
   ctx.plot.CheckNumberFields();

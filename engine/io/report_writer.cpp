@@ -5,7 +5,12 @@
 #include <ctime>
 #include <system_error>
 
+#include "common/platform/local_time.h"
+#include "common/platform/path_text.h"
+
 namespace korva::io {
+
+using platform::PathText;
 namespace {
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -17,8 +22,9 @@ std::string FolderOf(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (ec) absolute = file;
-  std::string folder = absolute.parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  std::string folder = PathText(absolute.parent_path());
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (folder.empty() || (folder.back() != '/' && folder.back() != separator)) folder.push_back(separator);
   return folder;
 }
 
@@ -40,8 +46,7 @@ UnitLabels SelectUnitLabels(int unitSystem) {
 
 LocalTime CurrentLocalTime() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = platform::LocalTimeOf(now);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour, local.tm_min, local.tm_sec};
 }
@@ -64,9 +69,9 @@ std::vector<std::string> BannerLines(std::string_view versionTag) {
 
 void WriteFileBlock(OutputFile& report, const RunNamesFile& names) {
   report.Write(Blanks(5) + "Path to file locations      : " + FolderOf(names.inputDataPath));
-  report.Write(Blanks(5) + "Name of input data file     : " + names.inputDataPath.filename().string());
-  report.Write(Blanks(5) + "Name of output file         : " + names.reportPath.filename().string());
-  report.Write(Blanks(5) + "Name of plot output file    : " + names.plotDataPath.filename().string());
+  report.Write(Blanks(5) + "Name of input data file     : " + PathText(names.inputDataPath.filename()));
+  report.Write(Blanks(5) + "Name of output file         : " + PathText(names.reportPath.filename()));
+  report.Write(Blanks(5) + "Name of plot output file    : " + PathText(names.plotDataPath.filename()));
   report.Empty();
 }
 

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "common/platform/file_identity.h"
+#include "common/platform/path_text.h"
 #include "engine/model/limits.h"
 
 namespace korva::io {
@@ -31,14 +33,12 @@ std::string VersionTagField(std::string_view text) {
 }
 
 std::string InputFileProblem(const std::filesystem::path& path, const std::string& label) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return "THE " + label + " CANNOT BE OPENED.";
-  if (!std::filesystem::is_regular_file(status)) {
+  const platform::FileFacts facts = platform::InspectFile(path);
+  if (facts.kind == platform::FileKind::Missing) return "THE " + label + " CANNOT BE OPENED.";
+  if (facts.kind != platform::FileKind::Regular) {
     return "THE " + label + " CANNOT BE OPENED: IT IS NOT A REGULAR FILE.";
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return "THE " + label + " CANNOT BE OPENED.";
+  const std::uintmax_t size = facts.size;
   if (size > kMaxInputFileBytes) {
     return "THE " + label + " IS " + std::to_string(size) + " BYTES LONG, MORE THAN THE " +
            std::to_string(kMaxInputFileBytes) + " BYTES ANY PROJECT NEEDS; IT IS NOT READ.";
@@ -48,13 +48,13 @@ std::string InputFileProblem(const std::filesystem::path& path, const std::strin
 
 RunNamesRead ReadRunNamesFile(const std::filesystem::path& path) {
   RunNamesRead result;
-  if (std::string problem = InputFileProblem(path, "RUN-NAMES FILE " + path.string()); !problem.empty()) {
+  if (std::string problem = InputFileProblem(path, "RUN-NAMES FILE " + platform::PathText(path)); !problem.empty()) {
     result.error = std::move(problem);
     return result;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    result.error = "THE RUN-NAMES FILE " + path.string() + " CANNOT BE OPENED.";
+    result.error = "THE RUN-NAMES FILE " + platform::PathText(path) + " CANNOT BE OPENED.";
     return result;
   }
   static const char* const kLineNames[] = {"VERSION", "INPUT DATA FILE", "OUTPUT FILE",
@@ -72,23 +72,24 @@ RunNamesRead ReadRunNamesFile(const std::filesystem::path& path) {
   for (int i = 1; i < 5; ++i) {
     const bool required = i < 4;
     if (required && (i >= read || lines[i].empty())) {
-      result.error = "THE RUN-NAMES FILE " + path.string() + " GIVES NO PATH OF THE " +
+      result.error = "THE RUN-NAMES FILE " + platform::PathText(path) + " GIVES NO PATH OF THE " +
                      kLineNames[i] + " ON LINE " + std::to_string(i + 1) + ".";
       return result;
     }
     if (CharacterCount(lines[i]) > static_cast<std::size_t>(kMaxPathLength)) {
       result.error = "THE PATH OF THE " + std::string(kLineNames[i]) + " ON LINE " +
-                     std::to_string(i + 1) + " OF THE RUN-NAMES FILE " + path.string() +
+                     std::to_string(i + 1) + " OF THE RUN-NAMES FILE " + platform::PathText(path) +
                      " IS LONGER THAN 255 CHARACTERS.";
       return result;
     }
   }
   RunNamesFile names;
   names.versionTag = VersionTagField(lines[0]);
-  names.inputDataPath = lines[1];
-  names.reportPath = lines[2];
-  names.plotDataPath = lines[3];
-  names.cptDataPath = lines[4];
+  // The paths are UTF-8 text on every system.
+  names.inputDataPath = platform::PathFromText(lines[1]);
+  names.reportPath = platform::PathFromText(lines[2]);
+  names.plotDataPath = platform::PathFromText(lines[3]);
+  names.cptDataPath = platform::PathFromText(lines[4]);
   result.names = std::move(names);
   return result;
 }

@@ -509,6 +509,38 @@ TEST(ResultsSummary, OneRowPerMethodAtTheFullPenetrationWithTheReportsPlugFlags)
   EXPECT_EQ(cells[0][5], "Yes");
 }
 
+// The engine writes CR LF on every system; a file that passed through a tool writing LF
+// (or a project written on another system) reads the same: the project with its CPT data,
+// the plot data and the report's tables.
+TEST(ResultsSummary, LfAndCrLfFilesReadAlike) {
+  RunFixture f;
+  const std::filesystem::path plotData = f.run("offshore-pipe-si/offshore_pipe.kv7d");
+  f.load(plotData);
+  const auto withoutCr = [&](const char* from, const char* to) {
+    std::string text = test::ReadBytes(f.folder / from);
+    ASSERT_NE(text.find("\r\n"), std::string::npos) << from;
+    std::erase(text, '\r');
+    test::WriteBytes(f.folder / to, text);
+  };
+  for (const auto& [from, to] : {std::pair{"run.kv7d", "lf.kv7d"}, std::pair{"run.cpt", "lf.cpt"},
+                                 std::pair{"run.kv7p", "lf.kv7p"}, std::pair{"run.kv7o", "lf.kv7o"}}) {
+    withoutCr(from, to);
+  }
+  TProjectTables lfTables;
+  const std::unique_ptr<TProgramData> lfProject = test::OpenProject(lfTables, f.folder / "lf.kv7d");
+  SaveProjectAs(*lfProject, f.folder / "again.kv7d");
+  EXPECT_EQ(test::ReadBytes(f.folder / "again.kv7d"), test::ReadBytes(f.folder / "run.kv7d"));
+  EXPECT_EQ(test::ReadBytes(f.folder / "again.cpt"), test::ReadBytes(f.folder / "run.cpt"));
+
+  TResultPlots lfPlots;
+  std::string cause;
+  ASSERT_TRUE(LoadPlotData(lfPlots, *lfProject, f.folder / "lf.kv7p", &cause)) << cause;
+  const auto crlf = SummariseResults(f.plots, *f.project, f.folder / "run.kv7o").cells();
+  ASSERT_FALSE(crlf.empty());
+  EXPECT_EQ(SummariseResults(lfPlots, *lfProject, f.folder / "lf.kv7o").cells(), crlf);
+  EXPECT_EQ(lfPlots.SkippedValues, f.plots.SkippedValues);
+}
+
 TEST(ResultsSummary, TensionShowsSelfWeightAndNoPlugAndAMissingReportLeavesFlagsUnknown) {
   RunFixture f;
   f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d", [](TProgramData& p) { p.LoadingType = 1; }));

@@ -1,0 +1,71 @@
+// The system calls of a save (WriteTextFilesTogether): what a target is, exclusive
+// creation of a temporary file beside it, writing it to the disk, and putting it in place.
+// text_file_posix.cpp uses open/fsync/rename, text_file_windows.cpp CreateFileW,
+// FlushFileBuffers and MoveFileExW; text_file.cpp holds the order of the steps, the
+// journal and the messages, the same on every system.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korva::app::save_platform {
+
+/// The message of a failed save of `path` (defined by text_file.cpp).
+std::string SaveErrorText(const std::filesystem::path& path, const std::string& cause);
+
+/// The file `path` stands for once its symbolic links are followed, absolute; raises
+/// EFileWriteError for a chain of too many links.
+std::filesystem::path ResolveLinks(const std::filesystem::path& path);
+
+/// An existing target and what a replacement keeps of it.
+struct TargetFacts {
+  bool exists = false;
+  std::uint32_t mode = 0;  // POSIX permission bits (unused on Windows)
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+};
+
+/// Looks at the target of a save (links already followed); raises EFileWriteError, naming
+/// `requested`, when it is not a regular file, is read-only or cannot be looked at.
+TargetFacts InspectTarget(const std::filesystem::path& requested, const std::filesystem::path& real);
+
+/// A temporary file being written: its path and the system's handle (a descriptor on POSIX,
+/// a HANDLE on Windows); handle -1 when closed.
+struct TemporaryFile {
+  std::filesystem::path path;
+  std::intptr_t handle = -1;
+};
+
+enum class CreateOutcome { Created, NameTaken, Failed };
+
+/// Creates `path` as a new file, never opening an existing file or following a link of
+/// that name. On Failed, `cause` says why.
+CreateOutcome CreateExclusive(const std::filesystem::path& path, TemporaryFile& file, std::string& cause);
+
+/// Writes all bytes, gives the file the permissions of the file it replaces (when
+/// `replaced` exists) and makes it reach the disk; closes the handle in every case. Raises
+/// EFileWriteError naming `requested`.
+void FillAndClose(TemporaryFile& file, const std::filesystem::path& requested, std::string_view bytes,
+                  const TargetFacts* replaced);
+
+/// Closes a handle still open, ignoring any failure.
+void CloseQuietly(TemporaryFile& file);
+
+/// Puts `from` in the place of `to` (replacing it) in one step that reaches the disk.
+/// Returns false, with `cause`, on failure.
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string& cause);
+
+/// Makes the names in `folder` reach the disk (POSIX); nothing where the move itself does.
+void SyncFolder(const std::filesystem::path& folder);
+
+/// Whether anything exists at `path` (links followed).
+bool Exists(const std::filesystem::path& path);
+
+/// What is at `path` itself (a link is not followed): nothing, a regular file (with its
+/// size) or something else.
+enum class EntryKind { Missing, Regular, Other };
+EntryKind InspectEntry(const std::filesystem::path& path, std::uintmax_t& size);
+
+}  // namespace korva::app::save_platform
