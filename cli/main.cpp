@@ -8,6 +8,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/cpt_subcommand.h"
+#include "cli/loadtest_subcommand.h"
 #include "cli/run_command.h"
 #include "cli/study_command.h"
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
                   "in tension the uplift factor");
   run->add_option("--pdf", options.pdfFile, "Also write the calculation package to this PDF file");
   run->add_option("--paper", options.paper, "Paper of the calculation package: a4 (default) or letter");
+  std::string loadTestFile;
+  CLI::Option* loadTestOption =
+      run->add_option("--load-test", loadTestFile,
+                      "Compare with a static load test: the interpreted capacities against every method "
+                      "(default file PROJECT.kvloadtest); also in --json and --csv")
+          ->expected(0, 1);
 
   korva::cli::BatchOptions batchOptions;
   std::vector<std::string> batchInputs;
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
   study->add_option("--json", studyOptions.jsonFile, "All results (JSON)");
   study->add_option("--plot", studyOptions.plotFile, "Capacity bands (PNG or SVG)");
   const korva::cli::CptSubcommand cpt(app);
+  korva::cli::LoadTestSubcommand loadTest(app);
 
   try {
     app.parse(argc, argv);
@@ -102,6 +110,7 @@ int main(int argc, char** argv) {
     return korva::cli::StudyCommand(studyOptions, std::cerr);
   }
   if (cpt.parsed()) return cpt.run(std::cout, std::cerr);
+  if (loadTest.parsed()) return loadTest.run(std::cout, std::cerr);
   if (convert->parsed()) return korva::cli::ConvertCommand(convertIn, convertOut, units, std::cerr);
   if (batch->parsed()) {
     for (const std::string& input : batchInputs) batchOptions.inputs.emplace_back(input);
@@ -120,5 +129,6 @@ int main(int argc, char** argv) {
   options.csvDir = csvDir;
   if (designLoadOption->count() > 0) options.design.load = designLoad;
   if (factorOfSafetyOption->count() > 0) options.design.factorOfSafety = factorOfSafety;
+  if (loadTestOption->count() > 0) options.loadTest = std::filesystem::path(loadTestFile);
   return korva::cli::RunCommand(options, std::cout, std::cerr);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -89,6 +91,14 @@ std::optional<int> OptionalRow(const nlohmann::json& object, const char* key) {
 
 nlohmann::json NumberOrNull(const std::optional<double>& value) {
   return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// A value converted back into the units of entry, to 12 significant digits, so that 100 kips
+// read as 444.822... kN is written as 100 again.
+double InUnit(double value, double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value / factor);
+  return std::strtod(text, nullptr);
 }
 
 std::string RowText(std::size_t index, const std::vector<int>& lines = {}) {
@@ -181,6 +191,8 @@ TLoadTestRead ReadLoadTestFile(const std::filesystem::path& path) {
     if (!toMm) throw ELoadTestFile("units.settlement \"" + settlementUnit + "\" is missing or not a length unit");
 
     TLoadTest test;
+    test.loadUnit = loadUnit;
+    test.settlementUnit = settlementUnit;
     test.date = Text(doc, "date");
     test.note = Text(doc, "note");
     test.source = Text(doc, "source");
@@ -233,7 +245,10 @@ std::string LoadTestFileText(const TLoadTest& test) {
   nlohmann::json doc;
   doc["format"] = kFormatName;
   doc["schemaVersion"] = kSchemaVersion;
-  doc["units"] = {{"load", "kN"}, {"settlement", "mm"}};
+  const double toKn = LoadUnitFactor(test.loadUnit).value_or(1.0);
+  const double toMm = SettlementUnitFactor(test.settlementUnit).value_or(1.0);
+  doc["units"] = {{"load", LoadUnitFactor(test.loadUnit) ? test.loadUnit : "kN"},
+                  {"settlement", SettlementUnitFactor(test.settlementUnit) ? test.settlementUnit : "mm"}};
   doc["date"] = test.date;
   doc["daysSinceDriving"] = NumberOrNull(test.daysSinceDriving);
   doc["note"] = test.note;
@@ -248,10 +263,12 @@ std::string LoadTestFileText(const TLoadTest& test) {
   doc["gaugeDepths"] = test.gaugeDepths;
   nlohmann::json points = nlohmann::json::array();
   for (const TLoadTestPoint& p : test.points) {
-    nlohmann::json row = {{"load", p.load}, {"settlement", p.settlement}};
+    nlohmann::json row = {{"load", InUnit(p.load, toKn)}, {"settlement", InUnit(p.settlement, toMm)}};
     if (!p.depthLoads.empty()) {
       nlohmann::json loads = nlohmann::json::array();
-      for (const std::optional<double>& load : p.depthLoads) loads.push_back(NumberOrNull(load));
+      for (const std::optional<double>& load : p.depthLoads) {
+        loads.push_back(load ? nlohmann::json(InUnit(*load, toKn)) : nlohmann::json(nullptr));
+      }
       row["depthLoads"] = loads;
     }
     points.push_back(row);

@@ -49,6 +49,10 @@ struct TLoadTest {
   /// whose load is at least half the largest load.
   std::optional<int> chinFirstPoint;
   std::optional<int> chinLastPoint;
+  /// Units the curve was entered in and is written back in (LoadUnitFactor,
+  /// SettlementUnitFactor), so that the file shows the engineer's own numbers.
+  std::string loadUnit = "kN";
+  std::string settlementUnit = "mm";
   friend bool operator==(const TLoadTest&, const TLoadTest&) = default;
 };
 
@@ -77,7 +81,7 @@ inline constexpr std::uintmax_t kMaxLoadTestFileBytes = 4u << 20;
 /// anything else that cannot be used gives no test and a message.
 TLoadTestRead ReadLoadTestFile(const std::filesystem::path& path);
 
-/// Returns the JSON text of a load-test file (loads in kN, settlements in mm).
+/// Returns the JSON text of a load-test file, the curve in the units it was entered in.
 std::string LoadTestFileText(const TLoadTest& test);
 
 /// Writes a load-test file through a temporary file renamed over it. A test that

@@ -96,6 +96,8 @@ TLoadTestImport ImportLoadTestCsv(std::string_view text, const TLoadTestCsvColum
 
   TLoadTest test;
   test.gaugeDepths = columns.gaugeDepths;
+  test.loadUnit = loadUnit;
+  test.settlementUnit = settlementUnit;
   std::vector<int> lines;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::vector<std::string>& row = table.rows[r];

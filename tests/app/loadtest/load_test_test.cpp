@@ -121,7 +121,7 @@ TEST_F(LoadTestFiles, CompanionFileRoundTripsAndRefusesBadFilesWithoutWriting) {
   test.daysSinceDriving = 21;
   test.note = "Maintained load, 1 h holds — gauges at two depths";
   test.gaugeDepths = {5.0, 15.0};
-  for (TLoadTestPoint& p : test.points) p.depthLoads = {p.load * 0.8, std::nullopt};
+  for (TLoadTestPoint& p : test.points) p.depthLoads = {p.load * 0.5, std::nullopt};
   test.pile.length = 18.5;
   test.chinFirstPoint = 2;
   const std::filesystem::path path = LoadTestFilePath(dir / "pile.kv7d");
@@ -131,6 +131,16 @@ TEST_F(LoadTestFiles, CompanionFileRoundTripsAndRefusesBadFilesWithoutWriting) {
   TLoadTestRead read = ReadLoadTestFile(path);
   ASSERT_TRUE(read.test) << read.error;
   EXPECT_EQ(*read.test, test);
+
+  // A curve entered in kips and inches is written back in them, as entered.
+  TLoadTest english = Curve({{0, 0}, {100 * 4.4482216152605, 0.12 * 25.4}, {200 * 4.4482216152605, 0.25 * 25.4}});
+  english.loadUnit = "kips";
+  english.settlementUnit = "in";
+  ASSERT_TRUE(WriteLoadTestFile(dir / "english.kvloadtest", english, error)) << error;
+  std::ifstream written(dir / "english.kvloadtest");
+  const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"load\": 200.0,\n      \"settlement\": 0.25\n"), std::string::npos) << text;
+  EXPECT_NEAR(ReadLoadTestFile(dir / "english.kvloadtest").test->points[2].load, 200 * 4.4482216152605, 1e-9);
 
   // A missing file is no test and no fault; a refused curve is not written over a good one.
   EXPECT_FALSE(ReadLoadTestFile(dir / "none.kvloadtest").test);
