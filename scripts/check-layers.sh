@@ -74,7 +74,8 @@ forbid app/design "$core_forbidden" "the desktop core (design) includes Qt, wind
 forbid app/design "app/plot/" "the design core includes the plots (only design_plots.* may)" 'app/design/design_plots\.(h|cpp):'
 
 # Load tests (korva_loadtest) see the project only.
-forbid app/loadtest "$core_forbidden|app/(plot|design)/" "the desktop core (load tests) includes Qt, windows, the engine or a higher layer"
+forbid app/loadtest "$core_forbidden|app/(plot|design)/" "the desktop core (load tests) includes Qt, windows, the engine or a higher layer" \
+  '"app/plot/graph_plot\.h"'
 
 forbid_all cli 'app/main/|app/dialogs/|app/[a-z]+/ui/' "the command line includes desktop windows"
 # The PDF plug-in (pdf_plugin_entry.cpp) is a library of its own, loaded on --pdf.

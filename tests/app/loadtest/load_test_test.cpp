@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/controls/unit_templates.h"
 #include "app/loadtest/interpretation.h"
 #include "app/loadtest/load_test.h"
 #include "app/loadtest/load_test_comparison.h"
 #include "app/loadtest/load_test_csv.h"
+#include "app/loadtest/load_test_plot.h"
 #include "app/loadtest/load_test_summary.h"
 
 namespace korva::app {
@@ -273,6 +275,31 @@ TEST(LoadTestSummary, MeanAndCovOfMeasuredOverPredictedPerMethod) {
   const std::string svg = LoadTestSummarySvg(pairs, TCriterion::Davisson);
   EXPECT_NE(svg.find("1:1"), std::string::npos);
   EXPECT_EQ(std::count(svg.begin(), svg.end(), '\n') > 10, true);
+}
+
+}  // namespace
+}  // namespace korva::app
+
+namespace korva::app {
+namespace {
+
+TEST(LoadTestPlot, MeasuredCurveGoesBesideTheComputedOneInThePlotsUnits) {
+  TGraphPlot axial;
+  axial.SetLineCount(1);
+  axial.line(0).Name = "API RP 2A";
+  TLoadTest test = Curve({{444.82216152605, 2.54}, {889.6443230521, 5.08}, {1334.46648457815, 12.7}});
+  AddMeasuredCurve(axial, test, kEnglishUnits);
+  AddMeasuredCurve(axial, test, kEnglishUnits);  // replaced, not added twice
+  ASSERT_EQ(axial.lineCount(), 2);
+  const TLine& measured = axial.line(1);
+  EXPECT_EQ(measured.Name, kMeasuredCurveName);
+  ASSERT_EQ(measured.pointCount(), 4);  // from zero load
+  EXPECT_EQ(measured.point(0).X, 0.0);
+  EXPECT_NEAR(measured.point(3).X, 300.0, 1e-9);
+  EXPECT_NEAR(measured.point(3).Y, 0.5, 1e-12);
+  AddMeasuredCurve(axial, test, kSiUnits);
+  EXPECT_NEAR(axial.line(1).point(1).X, 444.82216152605, 1e-9);
+  EXPECT_NEAR(axial.line(1).point(1).Y, 2.54, 1e-12);
 }
 
 }  // namespace
