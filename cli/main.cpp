@@ -118,6 +118,12 @@ int main(int argc, char** argv) {
     batchOptions.progress = isatty(fileno(stderr)) != 0;
     return korva::cli::BatchCommand(batchOptions, std::cout, std::cerr);
   }
+  // "--load-test P.kv7d" with no file of its own: the project was taken as the option's value.
+  if (loadTestOption->count() > 0 && project.empty() && names.empty() &&
+      std::filesystem::path(loadTestFile).extension() == ".kv7d") {
+    project = loadTestFile;
+    loadTestFile.clear();
+  }
   if (project.empty() == names.empty()) {
     std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
     return korva::cli::kExitUsage;

@@ -136,3 +136,29 @@ TEST(LoadTestCommand, SummaryGivesCountMeanAndCovPerMethod) {
 
 }  // namespace
 }  // namespace korva::cli
+
+#ifdef KORVA_WITH_PDF
+namespace korva::cli {
+namespace {
+
+TEST(LoadTestCommand, CalculationPackageHasALoadTestPage) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils not installed";
+  Scratch scratch;
+  std::filesystem::copy_file(kExample / "pier3_test_pile.kvloadtest", scratch.path / "pier3_test_pile.kvloadtest");
+  RunOptions options;
+  options.project = scratch.project();
+  options.pdfFile = scratch.path / "package.pdf";
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCommand(options, out, err), kExitCompleted) << err.str();
+  const std::filesystem::path text = scratch.path / "package.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + options.pdfFile.string() + "' '" + text.string() + "'").c_str()), 0);
+  const std::string pdf = Read(text);
+  for (const char* expected : {"Load test", "Tested 2026-05-20, 14.0 days after driving; 11 readings.",
+                               "Davisson offset limit        531.2 kips", "Measured (load test)"}) {
+    EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+  }
+}
+
+}  // namespace
+}  // namespace korva::cli
+#endif
