@@ -80,6 +80,9 @@ std::optional<app::TLoadTestComparison> CompareWithRun(const std::filesystem::pa
     return std::nullopt;
   }
   std::vector<std::string> notes;
+  if (result.tension) {
+    notes.push_back("the project is loaded in tension: the criteria read the curve as a compression test's");
+  }
   const app::TInterpretationPile pile = app::InterpretationPileOf(*read.project, test, notes);
   return app::CompareLoadTest(test, pile, PredictionsOf(result), result.unitSystem, std::move(notes));
 }
