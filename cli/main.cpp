@@ -4,6 +4,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/cpt_subcommand.h"
+#include "cli/loadtest_subcommand.h"
 #include "cli/run_command.h"
 #include "cli/study_command.h"
 #include "cli/system_console.h"
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
                   "in tension the uplift factor");
   run->add_option("--pdf", options.pdfFile, "Also write the calculation package to this PDF file");
   run->add_option("--paper", options.paper, "Paper of the calculation package: a4 (default) or letter");
+  std::string loadTestFile;
+  CLI::Option* loadTestOption =
+      run->add_option("--load-test", loadTestFile,
+                      "Compare with a static load test: the interpreted capacities against every method "
+                      "(default file PROJECT.kvloadtest); also in --json and --csv")
+          ->expected(0, 1);
 
   korva::cli::BatchOptions batchOptions;
   std::vector<std::string> batchInputs;
@@ -97,6 +104,7 @@ int main(int argc, char** argv) {
   study->add_option("--json", studyOptions.jsonFile, "All results (JSON)");
   study->add_option("--plot", studyOptions.plotFile, "Capacity bands (PNG or SVG)");
   const korva::cli::CptSubcommand cpt(app);
+  korva::cli::LoadTestSubcommand loadTest(app);
 
   try {
     app.parse(static_cast<int>(arguments.size()), argumentPointers.data());
@@ -109,12 +117,19 @@ int main(int argc, char** argv) {
     return korva::cli::StudyCommand(studyOptions, std::cerr);
   }
   if (cpt.parsed()) return cpt.run(std::cout, std::cerr);
+  if (loadTest.parsed()) return loadTest.run(std::cout, std::cerr);
   if (convert->parsed()) return korva::cli::ConvertCommand(PathFromText(convertIn), PathFromText(convertOut), units, std::cerr);
   if (batch->parsed()) {
     for (const std::string& input : batchInputs) batchOptions.inputs.push_back(PathFromText(input));
     batchOptions.summary = PathFromText(summary);
     batchOptions.progress = korva::cli::StandardErrorIsTerminal();
     return korva::cli::BatchCommand(batchOptions, std::cout, std::cerr);
+  }
+  // "--load-test P.kv7d" with no file of its own: the project was taken as the option's value.
+  if (loadTestOption->count() > 0 && project.empty() && names.empty() &&
+      std::filesystem::path(loadTestFile).extension() == ".kv7d") {
+    project = loadTestFile;
+    loadTestFile.clear();
   }
   if (project.empty() == names.empty()) {
     std::cerr << "korva run: give either a project file or --names FILE\n" << run->help();
@@ -127,5 +142,6 @@ int main(int argc, char** argv) {
   options.csvDir = PathFromText(csvDir);
   if (designLoadOption->count() > 0) options.design.load = designLoad;
   if (factorOfSafetyOption->count() > 0) options.design.factorOfSafety = factorOfSafety;
+  if (loadTestOption->count() > 0) options.loadTest = PathFromText(loadTestFile);
   return korva::cli::RunCommand(options, std::cout, std::cerr);
 }

@@ -72,7 +72,8 @@ std::string NumberText(double value) {
 }
 
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
-                      const std::filesystem::path& path, std::string& error, const app::TDesignCheck* design) {
+                      const std::filesystem::path& path, std::string& error, const app::TDesignCheck* design,
+                      const std::string& loadTestJson) {
   const Units u = UnitsOf(result.unitSystem);
   const RunDetails& d = result.details;
   nlohmann::json doc;
@@ -123,11 +124,12 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   for (const CurveDetail& c : d.extraTzCurves) extra.push_back(CurveJson(c, "t", "z"));
   doc["extraTzCurves"] = extra;
   if (design != nullptr) doc["design"] = DesignJson(*design);
+  if (!loadTestJson.empty()) doc["loadTest"] = nlohmann::json::parse(loadTestJson);
   return WriteText(path, doc.dump(2) + "\n", error);
 }
 
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
-                     const app::TDesignCheck* design) {
+                     const app::TDesignCheck* design, const std::string& loadTestCsv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const Units u = UnitsOf(result.unitSystem);
@@ -162,6 +164,7 @@ bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, 
                   NumberText(p.tipMovement) + "\n";
   }
   if (design != nullptr && !WriteText(dir / "required_penetration.csv", DesignCsv(*design), error)) return false;
+  if (!loadTestCsv.empty() && !WriteText(dir / "load_test.csv", loadTestCsv, error)) return false;
   return WriteText(dir / "capacity.csv", capacity, error) && WriteText(dir / "tz_curves.csv", CsvCurves(d.tzCurves, u), error) &&
          WriteText(dir / "tip_curve.csv", tip, error) && WriteText(dir / "load_distribution.csv", distribution, error) &&
          WriteText(dir / "load_settlement.csv", settlement, error) &&

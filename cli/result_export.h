@@ -15,14 +15,15 @@ namespace korva::cli {
 /// file `path`. Returns false with `error` set when the file cannot be written.
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
                       const std::filesystem::path& path, std::string& error,
-                      const app::TDesignCheck* design = nullptr);
+                      const app::TDesignCheck* design = nullptr, const std::string& loadTestJson = {});
 
 /// Writes the same results as CSV tables into folder `dir` (created when missing):
 /// capacity.csv, tz_curves.csv, tip_curve.csv, load_distribution.csv,
 /// load_settlement.csv and extra_tz_curves.csv; with a design-load check also
-/// required_penetration.csv.
+/// required_penetration.csv; with a load test (`loadTestJson` the "loadTest" object,
+/// `loadTestCsv` its comparison table) also load_test.csv.
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
-                     const app::TDesignCheck* design = nullptr);
+                     const app::TDesignCheck* design = nullptr, const std::string& loadTestCsv = {});
 
 /// Returns `value` as text that reads back to the same double, independent of locale.
 std::string NumberText(double value);

@@ -9,6 +9,7 @@
 #ifdef KORVA_WITH_PDF
 #include "cli/pdf_plugin.h"
 #endif
+#include "cli/loadtest_command.h"
 #include "cli/result_export.h"
 #include "engine/io/fortran_format.h"
 #include "engine/io/run_names.h"
@@ -136,6 +137,16 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     return kExitUsage;
   }
 
+  std::optional<app::TLoadTest> loadTest;
+  if (options.loadTest) {
+    std::string error;
+    loadTest = ReadLoadTestFor(names.inputDataPath, *options.loadTest, error);
+    if (!loadTest) {
+      err << "korva: " << OneLine(error) << '\n';
+      return kExitUsage;
+    }
+  }
+
   const RunResult result = RunAnalysis({names, options.clock, console});
   if (result.status == 0) {
     out << "Status 0: analysis completed.\n";
@@ -158,18 +169,33 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   const app::TDesignCheck* designCheck = check ? &*check : nullptr;
+  // The load test beside the run: printed, and carried into the JSON and CSV results.
+  std::string loadTestJson;
+  std::string loadTestCsv;
+  if (loadTest && result.status == 0) {
+    std::string error;
+    const std::optional<app::TLoadTestComparison> comparison = CompareWithRun(names.inputDataPath, *loadTest, result, error);
+    if (!comparison) {
+      err << "korva: " << OneLine(error) << '\n';
+      return kExitUsage;
+    }
+    for (const std::string& line : app::LoadTestTableLines(*comparison)) out << line << '\n';
+    out << '\n';
+    loadTestJson = app::LoadTestJsonText(*loadTest, *comparison);
+    loadTestCsv = app::LoadTestCsvText(*comparison);
+  }
   out << "Report: " << platform::PathText(names.reportPath) << '\n';
   out << "Plot data: " << platform::PathText(names.plotDataPath) << '\n';
   std::string error;
   if (!options.jsonFile.empty()) {
-    if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designCheck)) {
+    if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designCheck, loadTestJson)) {
       err << "korva: " << error << '\n';
       return kExitUsage;
     }
     out << "Results (JSON): " << platform::PathText(options.jsonFile) << '\n';
   }
   if (!options.csvDir.empty()) {
-    if (!WriteCsvResults(result, options.csvDir, error, designCheck)) {
+    if (!WriteCsvResults(result, options.csvDir, error, designCheck, loadTestCsv)) {
       err << "korva: " << error << '\n';
       return kExitUsage;
     }

@@ -41,6 +41,9 @@ struct RunOptions {
   std::filesystem::path pdfFile;
   /// Paper of the calculation package: "a4" or "letter".
   std::string paper = "a4";
+  /// Compare the run with a load test: this file, or with an empty path the project's
+  /// PROJECT.kvloadtest; nothing: no comparison.
+  std::optional<std::filesystem::path> loadTest;
 };
 
 /// Runs `project` with its report, plot data and CPT data file beside it, with the

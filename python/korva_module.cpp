@@ -487,6 +487,11 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
 
 }  // namespace
 
+// Load tests (load_test_module.cpp).
+namespace korva {
+void BindLoadTests(py::module_& m);
+}
+
 PYBIND11_MODULE(_korva, m) {
   m.doc() = "Compiled core of the korva package (use the korva package itself).";
   // Projects that cannot be read or written raise korva.ProjectError (a ValueError).
@@ -658,4 +663,5 @@ PYBIND11_MODULE(_korva, m) {
   }
   m.attr("METHOD_SUMMARY_NAMES") = summaryNames;
   m.attr("VERSION") = kVersionTag;
+  korva::BindLoadTests(m);
 }

@@ -6,8 +6,8 @@
 #             Qt layers): no Qt, no windows, no engine
 #   app UI:   app/dialogs and app/*/ui, never app/main (the main window is seen through
 #             TInputWindowHost)
-#   app core: controls <- project <- plot <- design's plots; design (load, options) sees the
-#             project only
+#   app core: controls <- project <- plot <- design's plots; design (load, options) and the
+#             load tests see the project only
 #   cli:      the engine, the project files and the design core; never the plots, the
 #             workbook export or the desktop's windows
 #   all:      quoted includes are written from the source root ("engine/model/limits.h"):
@@ -72,6 +72,10 @@ forbid app/plot "$core_forbidden|app/design/" "the desktop core (plot) includes 
 forbid app/design "$core_forbidden" "the desktop core (design) includes Qt, windows or the engine"
 # The design load and options (korva_design) are below the plots; only design_plots.* draws.
 forbid app/design "app/plot/" "the design core includes the plots (only design_plots.* may)" 'app/design/design_plots\.(h|cpp):'
+
+# Load tests (korva_loadtest) see the project only.
+forbid app/loadtest "$core_forbidden|app/(plot|design)/" "the desktop core (load tests) includes Qt, windows, the engine or a higher layer" \
+  '"app/plot/graph_plot\.h"'
 
 forbid_all cli 'app/main/|app/dialogs/|app/[a-z]+/ui/' "the command line includes desktop windows"
 # The PDF plug-in (pdf_plugin_entry.cpp) is a library of its own, loaded on --pdf.

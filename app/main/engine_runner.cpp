@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/loadtest/load_test_plot.h"
 #include "app/main/project_paths.h"
 #include "app/project/grlweap_file.h"
 #include "app/project/run_report.h"
@@ -128,6 +129,9 @@ bool ReadRunResults(app::TResultPlots& plots, app::TProgramData& project) {
     return false;
   }
   plots.ResultsLoaded = app::LoadPlotData(plots, project, plotFile.toStdString());
+  // A load test beside the project is drawn beside the computed load-settlement curve; a
+  // test file that cannot be used leaves the graph as computed.
+  if (plots.ResultsLoaded) app::AddMeasuredCurveOfProject(plots.pltAxial, project.FileName, project.UnitSystem);
   return true;
 }
 

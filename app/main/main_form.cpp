@@ -82,6 +82,7 @@ TMainForm::TMainForm(QWidget* parent)
   windowMenu()->insertAction(mWindowSeparator, mResultsPanel->toggleViewAction());
   mResultsPanel->hide();
   addDesignCommands();
+  addLoadTestCommand();
   statusBar();
   mSettings.read();
   mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);

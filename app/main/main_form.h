@@ -28,6 +28,7 @@ namespace korva::ui {
 
 class TDesignController;
 class TDlgExport;
+class TDlgLoadTest;
 class TResultsPanel;
 
 /// The frame window; the windows it opens see it through TInputWindowHost.
@@ -145,6 +146,8 @@ protected:
   virtual QString askSaveFileName(const QString& proposed, const QString& title);
   /// Shows the export dialog modally.
   virtual void execExportDialog(TDlgExport& dialog);
+  /// Shows the load-test window modally; true when it was closed with OK.
+  virtual bool execLoadTestDialog(TDlgLoadTest& dialog);
 
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -154,6 +157,9 @@ private:
   /// Builds the commands, the menus and the toolbar from the command table.
   void createCommands();
   void addDesignCommands();
+  /// Computation > Load Test... (load_test_command.cpp).
+  void addLoadTestCommand();
+  void loadTestClick();
   QAction* addCommand(const char* name, const QString& caption, const std::function<void()>& handler);
   void setCaption();
   void newProjectData();

@@ -316,6 +316,8 @@ class Results:
     load_settlement: dict = field(default_factory=dict)
     report: str = ""
     console: list = field(default_factory=list)
+    #: The comparison with the project's load test (see korva._load_test), or None.
+    load_test: dict | None = None
 
 
 def _units(unit_system: int) -> dict:
@@ -356,7 +358,8 @@ def check(project: Project) -> None:
         raise ProjectError(" ".join(" ".join(m.split("\r")) for m in messages))
 
 
-def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool = True) -> Results:
+def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool = True,
+        load_test: str | os.PathLike | None = None) -> Results:
     """Analyses ``project`` in-process and returns its results.
 
     The project is first checked as the desktop program checks it before a run (see
@@ -365,7 +368,9 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
     ``out_dir`` is given; then the report (.kv7o) and the plot data file (.kv7p) go
     there. ``report=False`` leaves out the report text (faster). The engine runs without
     the GIL, so runs in a thread pool use every core. Raises AnalysisError with the
-    engine's message when the run stops.
+    engine's message when the run stops. ``results.load_test`` holds the comparison with
+    the load test in ``load_test`` or, by default, in the .kvloadtest file beside the
+    project when there is one (ValueError when that file is at fault).
     """
     if not isinstance(project, Project):
         raise TypeError("korva.run expects a korva.Project")
@@ -376,9 +381,16 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
     results = _results(_korva.run_project(project._core, out, report))
     if results.status != 0:
         raise AnalysisError(results.message, results)
+    if load_test is None and project.file_name:
+        beside = _load_test.load_test_path(project.file_name)
+        load_test = beside if os.path.isfile(beside) else None
+    if load_test is not None:
+        results.load_test = _load_test.compare(project, results, load_test)
     return results
 
 
+from . import _load_test  # noqa: E402
+from ._load_test import load_test_summary  # noqa: E402
 from ._study import Study, StudyError, StudyResults, study  # noqa: E402  (needs the names above)
 
-__all__ += ["Study", "StudyError", "StudyResults"]
+__all__ += ["Study", "StudyError", "StudyResults", "load_test_summary"]

@@ -38,7 +38,7 @@ from dataclasses import dataclass, field
 
 import numpy as np
 
-from . import _korva
+from . import _korva, _load_test
 
 DISTRIBUTIONS = ("normal", "lognormal", "uniform")
 DEFAULT_PERCENTILES = (5.0, 50.0, 95.0)
@@ -92,6 +92,9 @@ class Study:
     required_load: float | None = None
     required_probability: float = 0.9
     output: dict = field(default_factory=dict)
+    # Model uncertainty per method: {method: {"mean", "cov"}} of measured/predicted, or the
+    # path of a load-test summary whose bias is taken (korva.load_test_summary).
+    model_factors: dict | str | None = None
 
     @classmethod
     def from_dict(cls, data: dict, base_dir: str = ".") -> "Study":
@@ -101,7 +104,7 @@ class Study:
             raise StudyError("a study file holds one JSON object")
         known = {"project", "uncertain", "samples", "seed", "methods", "correlation",
                  "layer_correlation", "percentiles", "design_penetration", "required_load",
-                 "required_probability", "output"}
+                 "required_probability", "output", "model_factors"}
         for key in data:
             if key not in known:
                 raise StudyError(f"unknown field '{key}' (known: {', '.join(sorted(known))})")
@@ -150,6 +153,9 @@ class Study:
                                                 for k, v in out.items()):
                 raise StudyError("field 'output' may name files 'csv', 'json' and 'plot'")
             kwargs["output"] = {k: v if os.path.isabs(v) else os.path.join(base_dir, v) for k, v in out.items()}
+        if "model_factors" in data:
+            mf = data["model_factors"]
+            kwargs["model_factors"] = mf if not isinstance(mf, str) or os.path.isabs(mf) else os.path.join(base_dir, mf)
         return cls(project=project, uncertain=inputs, **kwargs)
 
     @classmethod
@@ -604,6 +610,10 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
         check(project)
     except ProjectError as error:
         raise StudyError(f"field 'project': {error}") from None
+    try:
+        _load_test.model_factor_table(s.model_factors)
+    except ValueError as error:
+        raise StudyError(f"field 'model_factors': {error}") from None
     plan = _Plan(s, project)
     factors, redrawn = draw_factors(s, plan)
     input_text = project.input_text()
@@ -647,6 +657,8 @@ def _collect(s: Study, plan: _Plan, project, factors, redrawn, parts) -> StudyRe
                 # A completed run with another table shape cannot be compared with the rest.
                 status[row:row + n][status[row:row + n] == 0] = 1
             row += n
+    if capacity.size:
+        _load_test.apply_model_factors(_load_test.model_factor_table(s.model_factors), methods, capacity, s.seed)
     done = status == 0
     if capacity.size:
         # A completed run without numbers in the reference table cannot be counted.

@@ -16,6 +16,10 @@
 #include <memory>
 
 #include "app/design/design_plots.h"
+#include "app/loadtest/interpretation.h"
+#include "app/loadtest/load_test.h"
+#include "app/loadtest/load_test_comparison.h"
+#include "app/loadtest/load_test_plot.h"
 #include "app/plot/cpt_plot.h"
 #include "app/plot/plot_renderer.h"
 #include "app/plot/ui/qt_canvas.h"
@@ -386,6 +390,44 @@ bool ReadTextLines(const std::filesystem::path& path, std::vector<std::string>& 
   return !in.bad();
 }
 
+// The lines of the load-test page, empty when the project has no test; the measured curve
+// is added to the load-settlement graph.
+std::vector<TFlowLine> LoadTestSection(const TProgramData& project, TResultPlots& plots) {
+  const TLoadTestRead read = ReadLoadTestFile(LoadTestFilePath(project.FileName));
+  std::vector<TFlowLine> lines;
+  if (!read.exists) return lines;
+  lines.push_back({TFlowLine::Heading, "Load test"});
+  if (!read.test) {
+    lines.push_back({TFlowLine::Text, "The load test file is not used: " + read.error});
+    return lines;
+  }
+  const TLoadTest& test = *read.test;
+  AddMeasuredCurve(plots.pltAxial, test, project.UnitSystem);
+  std::string when = "Tested " + (test.date.empty() ? std::string("(date not given)") : test.date);
+  if (test.daysSinceDriving) when += ", " + FactorText(*test.daysSinceDriving) + " days after driving";
+  lines.push_back({TFlowLine::Text, when + "; " + std::to_string(test.points.size()) + " readings."});
+  if (!test.note.empty()) lines.push_back({TFlowLine::Text, "Note: " + test.note});
+  if (!test.source.empty()) lines.push_back({TFlowLine::Text, "Source: " + test.source});
+  // Every method's total capacity against penetration, as drawn.
+  std::vector<TPredictedCapacity> predictions;
+  for (int i = 0; i < plots.pltTotal.lineCount(); ++i) {
+    TPredictedCapacity p;
+    p.name = plots.pltTotal.line(i).DisplayName();
+    for (const TFloatPoint& point : plots.pltTotal.line(i).Points) {
+      if (!p.penetration.empty() && !(point.Y > p.penetration.back())) continue;
+      p.penetration.push_back(point.Y);
+      p.capacity.push_back(point.X);
+    }
+    predictions.push_back(std::move(p));
+  }
+  std::vector<std::string> notes;
+  const TInterpretationPile pile = InterpretationPileOf(project, test, notes);
+  const TLoadTestComparison comparison = CompareLoadTest(test, pile, predictions, project.UnitSystem, std::move(notes));
+  lines.push_back({TFlowLine::Gap, ""});
+  for (const std::string& line : LoadTestTableLines(comparison)) lines.push_back({TFlowLine::Mono, line});
+  return lines;
+}
+
 bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
                              const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
@@ -496,6 +538,16 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   });
   if (plots.PltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) {
     pages.push_back([&pp, &plots, upper]() { pp.drawGraph(plots.PltExtraTZ, upper); });
+  }
+  // The load test beside the project: its curve beside the computed one (also on the page
+  // above), the interpreted capacities and every method against them.
+  const std::vector<TFlowLine> loadTest = LoadTestSection(project, plots);
+  if (!loadTest.empty()) {
+    pages.push_back([&pp, &plots, &loadTest, body, lower]() {
+      int y = body.top();
+      for (const TFlowLine& line : loadTest) pp.drawFlow(line, y);
+      pp.drawGraph(plots.pltAxial, lower);
+    });
   }
 
   // Appendix: the report in a monospaced font, with its own heading on the first page.
