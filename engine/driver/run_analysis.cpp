@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/driver/capacity_pass.h"
+#include "engine/driver/input_warnings.h"
 #include "engine/driver/run_context.h"
 #include "engine/io/input_data_file.h"
 #include "engine/io/input_echo.h"
@@ -327,6 +328,7 @@ void Run(RunContext& ctx, const RunRequest& request) {
   io::WriteResultHeading(ctx.report);
 
   if (!PrepareProfile(ctx)) return;
+  WarnAboutConeData(ctx);
   RunCapacityPass(ctx, 1);
   RunCapacityPass(ctx, 2);
 }
