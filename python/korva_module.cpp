@@ -245,6 +245,7 @@ py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console)
   d["tension"] = r.tension;
   d["report"] = r.reportText;
   d["console"] = console;
+  d["warnings"] = r.warnings;
   py::list summaries;
   for (const MethodSummary& m : r.methods) {
     py::dict s;
