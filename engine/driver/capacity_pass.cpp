@@ -109,6 +109,7 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
       for (const std::string& message : messages) ctx.Warn(message);
       WarnAboutSandWithoutFrictionAngle(ctx, method);
       AddMissingConeResistance(ctx, method, run.transfer, missing);
+      AddMissingStrengths(ctx, method, run.transfer, missing);
       WriteMissingInputs(ctx, method, missing);
     }
   }

@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kConeResistance = "CONE RESISTANCE";
 constexpr std::string_view kUnitSkinFriction = "UNIT SKIN FRICTION";
 constexpr std::string_view kUnitEndBearing = "UNIT END BEARING";
+constexpr std::string_view kUndrainedStrength = "UNDRAINED SHEAR STRENGTH";
+constexpr std::string_view kBearingFactor = "BEARING CAPACITY FACTOR NQ";
 
 std::string Number(double value, int decimals) {
   const std::string field = io::FormatF(value, 16, decimals);
@@ -161,6 +163,26 @@ void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const 
     } else if (noBearing && seg.undrainedShearStrength > 0.0) {
       // 9·cu would not be 0: the clay rule read the missing cone resistance.
       missing.push_back({k, kConeResistance, kUnitEndBearing});
+    }
+  }
+}
+
+void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitTransferResult& transfer,
+                         std::vector<MissingInput>& missing) {
+  if (method == DesignMethod::kUserSpecified) return;
+  for (int k = 0; k < ctx.profile.segmentCount(); ++k) {
+    const Increment& seg = ctx.profile.increments[k];
+    const bool noFriction = seg.topDepth > kDepthTolerance && BothZero(transfer.outer[k]);
+    const bool noBearing = BothZero(transfer.unitEndBearing[k]);
+    if (!IsSand(seg)) {
+      // Clay without undrained strength (none entered, none from a layer qc).
+      if (seg.undrainedShearStrength > 0.0) continue;
+      if (noFriction) missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
+      if (noBearing) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
+    } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !InfoOf(method).coneBased) {
+      // With a friction angle, a rule that reads the angle bears on sand: a zero end
+      // bearing there is the entered factor Nq of 0 at work.
+      missing.push_back({k, kBearingFactor, kUnitEndBearing});
     }
   }
 }

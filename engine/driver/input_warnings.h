@@ -34,6 +34,13 @@ void WarnAboutConeData(RunContext& ctx);
 void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const UnitTransferResult& transfer,
                               std::vector<MissingInput>& missing);
 
+/// Adds to `missing` the increments where `method` took a value as 0 for want of a strength:
+/// a clay increment without undrained shear strength whose unit skin friction or end
+/// bearing is 0 at both ends, and a sand increment with a friction angle but an entered Nq of
+/// 0 whose end bearing is 0 (methods that are not cone-based).
+void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitTransferResult& transfer,
+                         std::vector<MissingInput>& missing);
+
 /// One warning per sand layer with neither a friction angle nor a blow count (top and
 /// bottom), for a method that reads the friction angle of sand: the angle the run used
 /// there (0, or the one last converted from a blow count above).

@@ -152,5 +152,30 @@ TEST(InputWarnings, SandWithoutFrictionAngleOrBlowCount) {
   EXPECT_TRUE(withBlows.result.warnings.empty());
 }
 
+TEST(InputWarnings, ClayWithoutUndrainedStrengthAndSandWithoutNq) {
+  struct Case {
+    const char* what;
+    const char* soil;    // the layer's first record after the depth
+    const char* values;  // its second record
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"clay with no undrained strength and no qc", " 2 0.0 10 0.0 0.0 ", "0 0 0 0 1.5 25 0 0 0 1 1 0 ",
+       "WARNING - API RP 2A: NO UNDRAINED SHEAR STRENGTH IN THE LAYER FROM 0.00 TO 60.00 M; UNIT SKIN FRICTION AND "
+       "UNIT END BEARING TAKEN AS 0 THERE."},
+      {"sand with an angle but Nq 0", " 1 0.8 10 35 0 ", "0 0 0.0 20 0.0 0.0 0 0 0 1 1 0 ",
+       "WARNING - API RP 2A: NO BEARING CAPACITY FACTOR NQ IN THE LAYER FROM 0.00 TO 60.00 M; UNIT END BEARING TAKEN "
+       "AS 0 THERE."},
+  };
+  for (const Case& c : cases) {
+    ProjectText p = SiSand("0 0 0 1 0 0 0 0 0 ", 0);
+    p.Set(10, std::string("0.0") + c.soil).Set(11, c.values).Set(12, std::string("60") + c.soil).Set(13, c.values);
+    const Project run(p);
+    ASSERT_EQ(run.result.status, 0) << c.what << ": " << run.result.message;
+    EXPECT_TRUE(run.Warns(c.expected)) << c.what;
+    EXPECT_EQ(run.result.warnings.size(), 1u) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace korva
