@@ -575,6 +575,8 @@ PYBIND11_MODULE(_korva, m) {
               points.push_back(point);
             }
             p.data().SetCptPoints(points);
+            // Points set from Python are no longer the imported sounding the file named.
+            p.data().CptSoundingSource.clear();
           })
       .def_property(
           "methods",

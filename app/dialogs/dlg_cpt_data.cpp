@@ -259,8 +259,9 @@ TGraphPlot* TDlgCptData::applyImport(const std::vector<TCptPoint>& points, const
                        !std::equal(before.begin(), before.end(), points.begin(), [](const auto& a, const auto& b) {
                          return a.depth == b.depth && a.qc == b.qc;
                        });
+  const bool sourceChanged = project().CptSoundingSource != source;
   project().SetCptPoints(points);
-  if (changed || project().CptSoundingSource != source) markModified();
+  if (changed || sourceChanged) markModified();
   project().CptSoundingSource = source;
   // The points no longer come from the text file named above: without a name the view
   // buttons show the imported points instead of reading that file over them.
