@@ -50,7 +50,7 @@ inline constexpr TPreRunCheckInfo kPreRunChecks[] = {
     {TPreRunCheck::LayerIntegerRange, false, ""},
     {TPreRunCheck::CriticalDepth, false, ""},
     {TPreRunCheck::SandWithoutStrength, true,
-     "the engine takes the friction angle as 0 (or the last one converted from a blow count above) and the "
+     "the engine takes the friction angle as 0 (or the last one derived above) and the "
      "capacity of every method that reads it drops without cause"},
 };
 

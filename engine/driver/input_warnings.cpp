@@ -197,7 +197,8 @@ void WarnAboutSandWithoutFrictionAngle(RunContext& ctx, DesignMethod method) {
         top.blowCountOrYsr > 0.0 || bottom.blowCountOrYsr > 0.0) {
       continue;
     }
-    // The angle the profile carries there: 0, or the one last converted from a blow count.
+    // The angle the profile carries there: 0, or the one last derived above (from the
+    // count in the blow-count place of an increment above, which in clay holds its YSR).
     const Increment* first = nullptr;
     for (const Increment& seg : ctx.profile.increments) {
       if (LayerOfIncrement(ctx.soil, seg) == i) {
@@ -208,7 +209,7 @@ void WarnAboutSandWithoutFrictionAngle(RunContext& ctx, DesignMethod method) {
     if (first == nullptr) continue;  // below the profile
     const std::string used = first->frictionAngle < sp(1.0e-10f)
                                  ? "FRICTION ANGLE TAKEN AS 0 THERE."
-                                 : "THE FRICTION ANGLE LAST CONVERTED FROM A BLOW COUNT ABOVE, " +
+                                 : "THE FRICTION ANGLE LAST DERIVED ABOVE, " +
                                        Number(first->frictionAngle, 2) + " DEG, IS USED THERE.";
     ctx.Warn("WARNING - " + MethodName(method) + ": NO FRICTION ANGLE AND NO BLOW COUNT IN THE SAND " +
              LayerText(ctx, i).substr(4) + "; " + used);

@@ -43,7 +43,7 @@ void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitT
 
 /// One warning per sand layer with neither a friction angle nor a blow count (top and
 /// bottom), for a method that reads the friction angle of sand: the angle the run used
-/// there (0, or the one last converted from a blow count above).
+/// there (0, or the one last derived above).
 void WarnAboutSandWithoutFrictionAngle(RunContext& ctx, DesignMethod method);
 
 }  // namespace korva

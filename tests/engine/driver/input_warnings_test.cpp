@@ -147,6 +147,29 @@ TEST(InputWarnings, SandWithoutFrictionAngleOrBlowCount) {
   EXPECT_FALSE(run.WarnsAbout("NGI"));
   EXPECT_EQ(run.result.warnings.size(), 2u);
 
+  // Below clay the angle last derived above is carried down (the clay's YSR sits in the
+  // blow-count place): the clay-over-sand example without the sand's angles drops FHWA from
+  // 652.0 to 460.9 kips, and the warning names the angle used.
+  ProjectText clayOverSand;
+  {
+    std::ifstream in(test::SourceDir() / "examples/clay-over-sand-pipe/clay_over_sand.kv7d", std::ios::binary);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (n <= static_cast<int>(clayOverSand.lines().size())) {
+        clayOverSand.Set(n, line);
+      } else {
+        clayOverSand.lines().push_back(line);
+      }
+    }
+  }
+  clayOverSand.Set(18, "35 1 0.8 62.6 0 20 ").Set(20, "80 1 0.8 62.6 0 40 ");
+  const Project borrowed(clayOverSand);
+  ASSERT_EQ(borrowed.result.status, 0) << borrowed.result.message;
+  EXPECT_TRUE(borrowed.Warns("WARNING - FHWA: NO FRICTION ANGLE AND NO BLOW COUNT IN THE SAND LAYER FROM 35.00 TO "
+                             "80.00 FT; THE FRICTION ANGLE LAST DERIVED ABOVE, 29.34 DEG, IS USED THERE."));
+  EXPECT_NEAR(borrowed.result.methods[0].ultimateCapacity, 460.9, 0.05);
+
   // A blow count at either end of the layer gives the angle: no warning.
   const Project withBlows(SiSand("1 0 0 1 0 1 0 0 0 ", 8000, 0, 20));
   EXPECT_TRUE(withBlows.result.warnings.empty());
