@@ -19,6 +19,7 @@
 #include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_cpt_import.h"
 #include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/dlg_soils.h"
 #include "app/project/project_file.h"
 #include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
@@ -190,6 +191,8 @@ TEST_F(CptImportWindowTest, TheWindowsSayWhichLayersUseTheSoundingAndTheImportOf
   EXPECT_TRUE(layers->coneNote()->isVisible());
   EXPECT_TRUE(layers->coneNote()->text().contains("layer 1: from the sounding; layer 2: from the sounding"))
       << layers->coneNote()->text().toStdString();
+  TDlgSoils layer(form.project(), 1, &form);
+  EXPECT_EQ(layer.coneSource()->text(), "Qc of this layer: from the sounding (0 means from the sounding).");
   form.tables().SetModified(false);
 }
 

@@ -198,6 +198,11 @@ TEST_F(ReviewScreenshots, SoundingUseAndRunWarnings) {
   QWidget* cpt = ShowInputWindow<TDlgCptData>(*mForm);
   settle();
   EXPECT_TRUE(cpt->parentWidget()->grab().save(file(QStringLiteral("sounding-cpt-window-imported"))));
+  TDlgSoils layer(mForm->project(), 0, mForm.get());
+  layer.show();
+  settle();
+  EXPECT_TRUE(layer.grab().save(file(QStringLiteral("sounding-layer-window"))));
+  layer.hide();
 }
 
 }  // namespace
