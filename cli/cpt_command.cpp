@@ -8,6 +8,7 @@
 
 #include "app/controls/number_text.h"
 #include "app/project/cpt_import.h"
+#include "app/project/cpt_layer_use.h"
 #include "app/project/project_file.h"
 #include "app/project/project_tables.h"
 #include "app/project/text_file.h"
@@ -115,9 +116,17 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   std::filesystem::path cptPath = options.project;
   cptPath.replace_extension(".cpt");
   project.SetCptPoints(points.points);
+  project.CptSoundingSource = CptSoundingSourceText(options.file.filename().string(), sounding.id, file.format);
+  std::vector<int> changed;
+  if (options.useForLayers) changed = UseSoundingForLayers(project);
   try {
-    WriteCptFile(project, cptPath);
-  } catch (const EFileWriteError& error) {
+    // Layers changed: the project and its CPT data go to disk as one unit.
+    if (changed.empty()) {
+      WriteCptFile(project, cptPath);
+    } else {
+      WriteProjectFile(project);
+    }
+  } catch (const std::exception& error) {
     err << error.what() << "\n";
     return kExitUsage;
   }
@@ -132,6 +141,19 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   out << "Imported sounding " << sounding.id << " (" << CptFileFormatName(file.format) << ", "
       << (depth == TCptDepthReference::Corrected ? "corrected depth" : "penetration length") << ") into "
       << platform::PathText(cptPath) << ":\n  " << DescribeCptPoints(points, project.UnitSystem) << "\n";
+  for (int row : changed) {
+    out << "Layer " << row + 1 << ": qc set to 0 at the top and the bottom, so that it is read from the sounding.\n";
+  }
+  if (!changed.empty()) out << "Project rewritten: " << platform::PathText(options.project) << "\n";
+  for (const std::string& line : SoundingUseStatement(project)) out << line << "\n";
+  if (!options.useForLayers) {
+    for (const TLayerCone& layer : LayerConeSources(project)) {
+      if (layer.covered && (layer.source == TConeSource::Typed || layer.source == TConeSource::Mixed)) {
+        out << "To make the layers the sounding reaches use it, import again with --use-for-layers.\n";
+        break;
+      }
+    }
+  }
   return kExitCompleted;
 }
 

@@ -20,6 +20,9 @@ struct CptImportOptions {
   std::string qcColumn;
   std::string depthUnit;
   std::string qcUnit;
+  /// Also make the sand and clay layers the sounding reaches read it (qc 0 at both ends),
+  /// rewriting the project file with its CPT data file.
+  bool useForLayers = false;
 };
 
 /// Prints the format, soundings, columns and units of a file to `out`. Returns 0, or 2 with
@@ -29,8 +32,9 @@ int CptInfoCommand(const std::filesystem::path& file, std::ostream& out, std::os
 /// Reads the project and the sounding, converts the sounding into the project's units
 /// (reducing it to 1000 points when longer), and writes the project's CPT data file
 /// (the project path with ".cpt") through a temporary file, then reads the project back to
-/// check it. The project file itself is not rewritten. Returns 0 and a summary on `out`, or 2
-/// with the reason on `err`, leaving the CPT data file as it was.
+/// check it. The project file itself is rewritten only with `useForLayers`. Returns 0, a
+/// summary and which layers will use the sounding on `out`, or 2 with the reason on `err`,
+/// leaving the CPT data file as it was.
 int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace korva::cli

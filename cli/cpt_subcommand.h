@@ -33,6 +33,9 @@ public:
     mImport->add_option("--qc-column", mOptions.qcColumn, "CSV: cone resistance column, by header name or number");
     mImport->add_option("--depth-unit", mOptions.depthUnit, "CSV: unit of depth (m, cm, mm, ft, in)");
     mImport->add_option("--qc-unit", mOptions.qcUnit, "CSV: unit of cone resistance (MPa, kPa, bar, tsf, ksf, psf, psi)");
+    mImport->add_flag("--use-for-layers", mOptions.useForLayers,
+                      "Make the sand and clay layers the sounding reaches read it (their qc set to 0, which\n"
+                      "means \"from the sounding\"); the project file is rewritten");
   }
 
   bool parsed() const { return mCpt->parsed(); }

@@ -80,6 +80,7 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   doc["project"] = platform::PathText(project);
   doc["status"] = result.status;
   if (!result.message.empty()) doc["message"] = result.message;
+  if (!result.warnings.empty()) doc["warnings"] = result.warnings;
   doc["unitSystem"] = result.unitSystem == 1 ? "English" : "SI";
   doc["loading"] = result.tension ? "tension" : "compression";
   doc["units"] = {{"penetration", u.length}, {"depth", u.length},  {"force", u.force},

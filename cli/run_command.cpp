@@ -153,6 +153,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   } else {
     out << "Status 1: analysis stopped: " << OneLine(result.message) << '\n';
   }
+  for (const std::string& warning : result.warnings) out << warning << '\n';
   for (const MethodSummary& m : result.methods) out << SummaryLine(m, result.unitSystem, result.tension) << '\n';
   std::optional<app::TDesignCheck> check;
   if (result.status == 0) {

@@ -245,6 +245,7 @@ py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console)
   d["tension"] = r.tension;
   d["report"] = r.reportText;
   d["console"] = console;
+  d["warnings"] = r.warnings;
   py::list summaries;
   for (const MethodSummary& m : r.methods) {
     py::dict s;
@@ -579,6 +580,8 @@ PYBIND11_MODULE(_korva, m) {
               points.push_back(point);
             }
             p.data().SetCptPoints(points);
+            // Points set from Python are no longer the imported sounding the file named.
+            p.data().CptSoundingSource.clear();
           })
       .def_property(
           "methods",

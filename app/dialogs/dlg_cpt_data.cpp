@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "app/controls/ui/message_boxes.h"
 #include "app/controls/word_reader.h"
 #include "app/dialogs/dlg_cpt_import.h"
+#include "app/project/cpt_layer_use.h"
 #include "app/plot/cpt_plot.h"
 #include "app/plot/ui/plot_form.h"
 
@@ -102,7 +104,7 @@ double CptViewValue(TCptView view, double qc, int units) {
 TDlgCptData::TDlgCptData(TInputWindowHost& host, QWidget* parent)
     : TInputWindow(host, parent), mFileName(new QLineEdit(this)), mEditFile(new QPushButton(tr("Edit File"), this)),
       mImport(new QPushButton(tr("&Import..."), this)), mDataLines(new TDataEdit(this)), mHeaderLines(new TDataEdit(this)), mColumns(new TDataEdit(this)),
-      mUa(new TDataEdit(this)) {
+      mUa(new TDataEdit(this)), mSoundingNote(new QLabel(this)) {
   setObjectName(QStringLiteral("DlgInputMotion"));
   setWindowTitle(tr("Data of Cone Penetration Test"));
   auto* layout = new QVBoxLayout(this);
@@ -116,6 +118,11 @@ TDlgCptData::TDlgCptData(TInputWindowHost& host, QWidget* parent)
   fileRow->addWidget(mEditFile);
   fileRow->addWidget(mImport);
   layout->addLayout(fileRow);
+  mSoundingNote->setObjectName(QStringLiteral("soundingNote"));
+  mSoundingNote->setWordWrap(true);
+  mSoundingNote->setFrameShape(QFrame::StyledPanel);
+  mSoundingNote->setMargin(4);
+  layout->addWidget(mSoundingNote);
 
   auto* grid = new QGridLayout;
   int row = 0;
@@ -182,6 +189,16 @@ void TDlgCptData::FormActivate() {
   mHeaderLines->setNumber(p.CptHeaderLines);
   mColumns->setNumber(p.CptColumns);
   mShownCounts = {mDataLines->number(), mHeaderLines->number(), mColumns->number()};
+  showSounding();
+}
+
+void TDlgCptData::showSounding() {
+  const TProgramData& p = project();
+  QStringList lines{QString::fromStdString(SoundingDescription(p))};
+  if (p.CptPointCount() > 0) {
+    for (const std::string& line : SoundingUseStatement(p)) lines << QString::fromStdString(line);
+  }
+  mSoundingNote->setText(lines.join('\n'));
 }
 
 void TDlgCptData::browseClick() {
@@ -199,10 +216,41 @@ void TDlgCptData::importClick() {
   if (dialog.fileName()->text().isEmpty()) return;
   if (dialog.exec() != QDialog::Accepted || dialog.points().empty()) return;
   const TCptPoints& accepted = dialog.importedPoints();
-  applyImport(accepted.points, accepted.reduced ? dialog.summary() : QString());
+  applyImport(accepted.points, accepted.reduced ? dialog.summary() : QString(), dialog.source());
+  offerSoundingForLayers();
 }
 
-TGraphPlot* TDlgCptData::applyImport(const std::vector<TCptPoint>& points, const QString& notice) {
+std::vector<int> TDlgCptData::offerSoundingForLayers() {
+  TProgramData& p = project();
+  std::vector<std::string> reached;
+  for (const TLayerCone& layer : LayerConeSources(p)) {
+    if (layer.covered && (layer.source == TConeSource::Typed || layer.source == TConeSource::Mixed)) {
+      reached.push_back(std::to_string(layer.row + 1));
+    }
+  }
+  QStringList statement;
+  for (const std::string& line : SoundingUseStatement(p)) statement << QString::fromStdString(line);
+  std::vector<int> changed;
+  if (reached.empty()) {
+    ShowInformation(this, statement.join('\n'));
+    return changed;
+  }
+  QString layers;
+  for (std::size_t i = 0; i < reached.size(); ++i) layers += (i == 0 ? "" : ", ") + QString::fromStdString(reached[i]);
+  const TAnswer answer =
+      AskYesNoCancel(this, statement.join('\n') + QStringLiteral("\n\n") +
+                               tr("Make layer(s) %1 take their cone resistance from the sounding? Their qc is then "
+                                  "set to 0 at the top and the bottom, which means \"from the sounding\".")
+                                   .arg(layers));
+  if (answer != TAnswer::Yes) return changed;
+  changed = UseSoundingForLayers(p);
+  if (!changed.empty()) markModified();
+  showSounding();
+  return changed;
+}
+
+TGraphPlot* TDlgCptData::applyImport(const std::vector<TCptPoint>& points, const QString& notice,
+                                     const std::string& source) {
   // As if typed: the points replace the project's CPT points, in the project's units.
   TGraphPlot& qc = host().cptPlot();
   ClosePlotWindow(qc);
@@ -211,11 +259,14 @@ TGraphPlot* TDlgCptData::applyImport(const std::vector<TCptPoint>& points, const
                        !std::equal(before.begin(), before.end(), points.begin(), [](const auto& a, const auto& b) {
                          return a.depth == b.depth && a.qc == b.qc;
                        });
+  const bool sourceChanged = project().CptSoundingSource != source;
   project().SetCptPoints(points);
-  if (changed) markModified();
+  if (changed || sourceChanged) markModified();
+  project().CptSoundingSource = source;
   // The points no longer come from the text file named above: without a name the view
   // buttons show the imported points instead of reading that file over them.
   if (changed) mFileName->clear();
+  showSounding();
   if (!notice.isEmpty()) ShowInformation(this, notice);
   const TViewTexts texts = ViewTexts(TCptView::Qc);
   qc.SetLineCount(1);
@@ -263,7 +314,12 @@ TGraphPlot* TDlgCptData::showView(TCptView view) {
                          return a.depth == b.depth && a.qc == b.qc;
                        });
   project().SetCptPoints(read.points);
-  if (changed) markModified();
+  if (changed) {
+    markModified();
+    // Points read from the text file named above: no longer the imported sounding.
+    project().CptSoundingSource.clear();
+  }
+  showSounding();
 
   TGraphPlot& plot = view == TCptView::Qc ? qc : host().cptViewPlot();
   ClosePlotWindow(plot);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <array>
 #include <vector>
 
 #include "app/dialogs/input_window.h"
 #include "app/plot/graph_plot.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -56,12 +58,19 @@ public:
   /// Makes imported points the project's CPT points (marking the project modified when they
   /// differ) and shows them as the Qc view; `notice`, when not empty, is shown first. Returns
   /// the plot shown, or nullptr.
-  app::TGraphPlot* applyImport(const std::vector<app::TCptPoint>& points, const QString& notice);
+  app::TGraphPlot* applyImport(const std::vector<app::TCptPoint>& points, const QString& notice,
+                               const std::string& source = {});
+  /// After an import: states which layers will use the sounding and, when it reaches layers
+  /// with a typed qc, offers to make them read it (qc 0 at both ends, "from the sounding").
+  /// Returns the layers changed (from 0).
+  std::vector<int> offerSoundingForLayers();
   /// A graphics button: reads the file into the project's CPT points and shows the view.
   /// Returns the plot shown, or nullptr when nothing could be shown.
   app::TGraphPlot* showView(TCptView view);
 
   QLineEdit* fileName() const { return mFileName; }
+  /// The project's sounding: its source, point count and depth range, and which layers use it.
+  QLabel* soundingNote() const { return mSoundingNote; }
   QPushButton* editFile() const { return mEditFile; }
   QPushButton* importButton() const { return mImport; }
   TDataEdit* dataLines() const { return mDataLines; }
@@ -84,6 +93,10 @@ private:
   std::array<QPushButton*, 3> mViewButtons{};
   /// The counts as shown on activation (raised into their ranges).
   std::array<double, 3> mShownCounts{};
+  QLabel* mSoundingNote;
+
+  /// Fills the sounding note from the project.
+  void showSounding();
 };
 
 }  // namespace korva::ui

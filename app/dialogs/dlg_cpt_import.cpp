@@ -25,6 +25,7 @@
 #include "app/plot/cpt_plot.h"
 #include "app/plot/ui/plot_form.h"
 #include "app/project/cpt_import_ags.h"
+#include "app/project/cpt_layer_use.h"
 #include "app/project/cpt_import_gef.h"
 
 namespace korva::ui {
@@ -269,6 +270,11 @@ QString TDlgCptImport::soundingName() const {
   const int row = mSoundings->currentRow();
   if (row < 0 || row >= static_cast<int>(mFile.soundings.size())) return {};
   return Text(mFile.soundings[static_cast<std::size_t>(row)].id);
+}
+
+std::string TDlgCptImport::source() const {
+  const std::string file = QFileInfo(mFileName->text().trimmed()).fileName().toStdString();
+  return CptSoundingSourceText(file, soundingName().toStdString(), mFile.format);
 }
 
 void TDlgCptImport::showMessage(const QString& text, bool fault) {

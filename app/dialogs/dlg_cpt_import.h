@@ -45,6 +45,8 @@ public:
   QString summary() const;
   /// Name of the chosen sounding.
   QString soundingName() const;
+  /// The chosen sounding's source as the project keeps it: file name, sounding and format.
+  std::string source() const;
 
   QLineEdit* fileName() const { return mFileName; }
   QLabel* formatLabel() const { return mFormat; }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -14,6 +15,8 @@
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/dialogs/dlg_soils.h"
+#include "app/project/cpt_layer_use.h"
+#include "app/project/design_methods.h"
 
 namespace korva::ui {
 
@@ -132,6 +135,10 @@ TDlgSoilLayers::TDlgSoilLayers(TInputWindowHost& host, QWidget* parent) : TInput
     label->setWordWrap(true);
     groupLayout->addWidget(label);
   }
+  mConeNote = new QLabel(group);
+  mConeNote->setObjectName(QStringLiteral("coneNote"));
+  mConeNote->setWordWrap(true);
+  groupLayout->addWidget(mConeNote);
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
   mInsert = new QPushButton(tr("Insert Layer"), this);
@@ -189,6 +196,24 @@ void TDlgSoilLayers::FormActivate() {
   if (mCurrentRow >= count) mCurrentRow = count - 1;
   if (mCurrentRow < 0) mCurrentRow = 0;
   enableButtons();
+  showConeSources();
+}
+
+void TDlgSoilLayers::showConeSources() {
+  const TProgramData& p = project();
+  bool coneMethod = false;
+  for (const TDesignMethod& m : kDesignMethods) {
+    coneMethod = coneMethod || (m.coneBased && (p.MethodSelected(m.code) || p.LoadTransferMethod == m.code));
+  }
+  // Only where cone resistance counts: a sounding held, or a method that reads qc.
+  mConeNote->setVisible(coneMethod || p.CptPointCount() > 0);
+  QStringList parts;
+  for (const TLayerCone& layer : LayerConeSources(p)) {
+    const std::string text = ConeSourceText(p, layer.source);
+    if (!text.empty()) parts << tr("layer %1: %2").arg(layer.row + 1).arg(QString::fromStdString(text));
+  }
+  mConeNote->setText(tr("Cone resistance qc (0 means from the sounding) - ") + parts.join(QStringLiteral("; ")) +
+                     QStringLiteral("."));
 }
 
 void TDlgSoilLayers::fillRow(int row) {

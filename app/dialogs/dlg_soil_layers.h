@@ -39,6 +39,8 @@ public:
   QCheckBox* confirmDeletion() const { return mConfirm; }
   /// Says which values the last change of a soil type cleared.
   QLabel* typeNote() const { return mTypeNote; }
+  /// Says per layer whether its cone resistance qc is typed or comes from the sounding.
+  QLabel* coneNote() const { return mConeNote; }
   /// The current layer (0-based).
   int currentRow() const { return mCurrentRow; }
   void setCurrentRow(int row) { mCurrentRow = row; }
@@ -62,6 +64,7 @@ private:
   void typeChanged(int row, int index);
   void enableButtons();
   void setNewLayer(int row);
+  void showConeSources();
 
   QTableWidget* mGrid;
   QPushButton* mInsert;
@@ -69,6 +72,7 @@ private:
   QPushButton* mDelete;
   QCheckBox* mConfirm;
   QLabel* mTypeNote = nullptr;
+  QLabel* mConeNote = nullptr;
   int mCurrentRow = 0;
   bool mFilling = false;
 };

@@ -11,6 +11,7 @@
 #include "app/controls/ui/data_edit.h"
 #include "app/dialogs/input_window_host.h"
 #include "app/plot/ui/chart_form.h"
+#include "app/project/cpt_layer_use.h"
 
 namespace korva::ui {
 
@@ -201,6 +202,9 @@ TDlgSoils::TDlgSoils(TProgramData& project, int row, QWidget* parent)
   addItem(kSiltTab, g, 10, tr("4. Undrained Shear Strength"), "F/L2^2", silt_column::kUndrainedShearStrength);
 
   for (QGridLayout* grid : grids) grid->setRowStretch(grid->rowCount(), 1);
+  mConeSource = new QLabel(this);
+  mConeSource->setObjectName(QStringLiteral("coneSource"));
+  layout->addWidget(mConeSource);
   mClose = new QPushButton(tr("Close"), this);
   mClose->setDefault(true);
   mCancel = new QPushButton(tr("Cancel"), this);
@@ -242,6 +246,13 @@ void TDlgSoils::FormActivate() {
     mAdhesionAtStart = mAdhesion->currentIndex();
   }
   applyRules();
+  // Where the layer's qc comes from, as stored: 0 at an end means the sounding there.
+  std::string source;
+  for (const TLayerCone& layer : LayerConeSources(mProject)) {
+    if (layer.row == mRow) source = ConeSourceText(mProject, layer.source);
+  }
+  mConeSource->setVisible(!source.empty());
+  mConeSource->setText(tr("Qc of this layer: %1 (0 means from the sounding).").arg(QString::fromStdString(source)));
 }
 
 std::array<double, 2> TDlgSoils::storedPair(int column) const {

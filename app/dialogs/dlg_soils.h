@@ -52,6 +52,8 @@ public:
   /// The note under the friction angle / blow count choice of a tab (0 sand, 2 silt): it
   /// says which values a changed choice clears, or that the layer holds both.
   QLabel* choiceNote(int tab) const { return mChoiceNote[static_cast<std::size_t>(tab)]; }
+  /// Says whether the layer's cone resistance qc is typed or comes from the CPT sounding.
+  QLabel* coneSource() const { return mConeSource; }
   QPushButton* closeButton() const { return mClose; }
   QPushButton* cancelButton() const { return mCancel; }
 
@@ -93,6 +95,7 @@ private:
   int mAdhesionAtStart = 0;
   QPushButton* mClose = nullptr;
   QPushButton* mCancel = nullptr;
+  QLabel* mConeSource = nullptr;
 };
 
 }  // namespace korva::ui

@@ -49,6 +49,24 @@ TRunMessage StoppedRunMessage(const QString& projectFile) {
           {}};
 }
 
+/// Returns the message for a completed run: the completion text, followed by the engine's
+/// warnings from the report (the first dozen, and how many more the report holds).
+TRunMessage CompletedRunMessage(const QString& projectFile) {
+  QFile report(CompanionFile(projectFile, ".kv7o"));
+  std::vector<std::string> warnings;
+  if (report.open(QIODevice::ReadOnly)) warnings = app::RunWarningLines(report.readAll().toStdString());
+  QString text = TEngineRunner::tr(kComputationsCompleted);
+  if (warnings.empty()) return {TMessageKind::Information, text, {}};
+  constexpr std::size_t kShown = 12;
+  QStringList lines;
+  for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i) lines << FromStd(warnings[i]);
+  if (warnings.size() > kShown) {
+    lines << TEngineRunner::tr("... and %1 more warning(s) in the report.").arg(warnings.size() - kShown);
+  }
+  text += QStringLiteral("\n\n") + TEngineRunner::tr("The engine warns:") + QStringLiteral("\n\n") + lines.join('\n');
+  return {TMessageKind::Warning, text, {}};
+}
+
 }  // namespace
 
 TEngineRunner::TEngineRunner(QString folder) : mFolder(std::move(folder)) {}
@@ -103,7 +121,7 @@ TEngineRun TEngineRunner::run(const QString& projectFile) {
 TRunMessage EngineRunMessage(const TEngineRun& run, const QString& projectFile) {
   switch (run.outcome) {
     case TEngineOutcome::Completed:
-      return {TMessageKind::Information, TEngineRunner::tr(kComputationsCompleted), {}};
+      return CompletedRunMessage(projectFile);
     case TEngineOutcome::Stopped:
       return StoppedRunMessage(projectFile);
     case TEngineOutcome::PathTooLong:

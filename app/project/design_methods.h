@@ -36,20 +36,25 @@ struct TDesignMethod {
   /// Caption in the computation-methods window: with its mnemonic and the mark of the
   /// load-transfer curves it uses, (*) or (**).
   std::string_view windowCaption;
+  /// The method reads cone resistance (a layer's own, else the CPT sounding's), as the
+  /// engine's method table says.
+  bool coneBased = false;
+  /// The method reads the friction angle of sand, as the engine's method table says.
+  bool readsSandFrictionAngle = false;
 };
 
 /// Every method, in the order of the capacity tables, the plot data blocks and the result
 /// curves: user-specified first, then by code.
 inline constexpr std::array<TDesignMethod, kMethodCount> kDesignMethods = {{
-    {method::kUserSpecified, "User Spec.", "User-specified", "Load-transfer Units specified by &User (*)"},
-    {method::kFhwa, "FHWA", "FHWA", "FHWA (Fe&deral Highway Administration) (*)"},
-    {method::kUsace, "USACE", "USACE", "USACE (U.S. Army Corps of &Engineers) (*)"},
-    {method::kLambda, "Lambda", "Revised Lambda", "Revised &Lambda (*)"},
-    {method::kApi, "API", "API RP 2A", "&API RP 2A (American Petroleum Institute) (**)"},
-    {method::kNgi, "NGI", "NGI", "&NGI (Norwegian Geotechnical Institute) (**)"},
-    {method::kIcpMtd, "MTD", "ICP/MTD", "&ICP/MTD (Imperial College of London) (**)"},
-    {method::kFugro, "FUGRO", "Fugro", "Fugro (Offshore Driven Piles in Sand) (**)"},
-    {method::kUwa, "UWA", "UWA", "UWA (University of Western Australia) (**)"},
+    {method::kUserSpecified, "User Spec.", "User-specified", "Load-transfer Units specified by &User (*)", false, false},
+    {method::kFhwa, "FHWA", "FHWA", "FHWA (Fe&deral Highway Administration) (*)", false, true},
+    {method::kUsace, "USACE", "USACE", "USACE (U.S. Army Corps of &Engineers) (*)", false, true},
+    {method::kLambda, "Lambda", "Revised Lambda", "Revised &Lambda (*)", false, true},
+    {method::kApi, "API", "API RP 2A", "&API RP 2A (American Petroleum Institute) (**)", false, true},
+    {method::kNgi, "NGI", "NGI", "&NGI (Norwegian Geotechnical Institute) (**)", true, false},
+    {method::kIcpMtd, "MTD", "ICP/MTD", "&ICP/MTD (Imperial College of London) (**)", true, true},
+    {method::kFugro, "FUGRO", "Fugro", "Fugro (Offshore Driven Piles in Sand) (**)", true, false},
+    {method::kUwa, "UWA", "UWA", "UWA (University of Western Australia) (**)", true, true},
 }};
 
 /// Returns true for a method code, 1..9.

@@ -113,25 +113,8 @@ std::vector<std::string> ValidationMessages(const TProgramData& project) {
     messages.push_back("Modulus of Elasticity should be greater than zero.\r" + pileMaterial);
   }
 
-  const TProjectTables& tables = project.Tables();
-  // The first selected method of those that need the remolded strength names itself.
-  const int strengthMethod = project.MethodSelected(method::kIcpMtd)  ? method::kIcpMtd
-                             : project.MethodSelected(method::kFugro) ? method::kFugro
-                             : project.MethodSelected(method::kUwa)   ? method::kUwa
-                                                                      : 0;
-  if (const TDesignMethod* m = FindDesignMethod(strengthMethod)) {
-    const std::string methodText = "while using " + std::string(m->summaryName) + " Method.";
-    for (int row = 0; row < tables.layerCount(); ++row) {
-      if (tables.soilType(row) != kSoilClay) continue;
-      const TGridTable& data = tables.layerData(row);
-      const TColumn& remolded = data.column(clay_column::kRemoldedShearStrength);
-      if (remolded.getFloat(0) != 0.0 || remolded.getFloat(1) != 0.0) continue;
-      messages.push_back("Remolded Shear Strength for layer " + std::to_string(row + 1) +
-                         " should be greater than zero " + "\r" + methodText + "\r" +
-                         "Please check input data (Soils/Clay Window)");
-      break;
-    }
-  }
+  // A remolded shear strength of 0 is not refused: the engine's rule takes the clay
+  // friction of ICP/MTD, Fugro and UWA there as 0 and says so in its warnings.
   return messages;
 }
 

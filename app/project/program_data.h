@@ -105,6 +105,9 @@ public:
   int CptColumns = 0;
   int CptHeaderLines = 0;
   std::string CptSourceFile;
+  /// Where the project's CPT points came from when imported ("a2_cpt1.gef, sounding CPT1
+  /// (GEF)"); kept in the CPT data file after the points, empty when not known.
+  std::string CptSoundingSource;
   /// Set when the project file could not be read to its end, so that the next Save asks
   /// for a name instead of overwriting the original with a partial project.
   bool ReadFailed = false;
@@ -114,7 +117,8 @@ private:
 };
 
 /// Returns the messages of the checks made before an analysis run (taper angle, modulus of
-/// elasticity, remolded shear strength); the project may run when the list is empty.
+/// elasticity); the project may run when the list is empty. The whole list of pre-run
+/// checks is kPreRunChecks (run_input_checks.h).
 std::vector<std::string> ValidationMessages(const TProgramData& project);
 
 /// Returns true when the project may be run; otherwise `messages` (when given) receives one

@@ -471,7 +471,14 @@ int FormatCodeForPath(const std::filesystem::path& path) {
   return project_format::kKorvaPlus5;
 }
 
-std::string CptDataText(const TProgramData& project) {
+namespace {
+
+/// The line after the points that names the sounding's source; readers of the points
+/// (the engine among them) stop before it.
+constexpr std::string_view kCptSourceTag = "source ";
+
+/// The CPT data file without its source line: the unit code and count, then the points.
+std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
   const double qcFactor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
   const std::vector<TCptPoint>& points = project.CptPoints();
@@ -481,6 +488,22 @@ std::string CptDataText(const TProgramData& project) {
     file.line("  " + CptReal(point.depth) + "  " + CptReal(point.qc * qcFactor));
   }
   return file.text();
+}
+
+}  // namespace
+
+std::string CptDataText(const TProgramData& project) {
+  std::string text = CptPointsText(project);
+  if (!project.CptSoundingSource.empty() && project.CptPointCount() > 0) {
+    std::string source = project.CptSoundingSource;
+    for (char& c : source) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    TTextFileBuilder line;
+    line.line(std::string(kCptSourceTag) + source);
+    text += line.text();
+  }
+  return text;
 }
 
 std::string InputDataText(TProgramData& project) {
@@ -502,7 +525,7 @@ void WriteProjectFile(TProgramData& project, const TSaveStepObserver& observer) 
   const int layers = project.Tables().layerCount();
   CheckNumbersReadBack(projectPath, inputText, 3,
                        [&](std::size_t line, std::size_t item) { return InputItemName(line, item, layers); });
-  CheckNumbersReadBack(cptPath, cptText, 1, [](std::size_t line, std::size_t item) {
+  CheckNumbersReadBack(cptPath, CptPointsText(project), 1, [](std::size_t line, std::size_t item) {
     return std::string(item == 0 ? "depth" : "cone resistance") + " of CPT point " + std::to_string(line);
   });
   // The project and its cone data are replaced as one unit: never the new project with
@@ -533,6 +556,18 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
     points.push_back(point);
   }
   project.SetCptPoints(points);
+  // The source line after the points, when the sounding was imported.
+  project.CptSoundingSource.clear();
+  if (!in.atEnd()) in.readLine();
+  while (!in.atEnd()) {
+    const std::string line = in.readLine();
+    if (line.rfind(kCptSourceTag, 0) == 0) {
+      std::string source = line.substr(kCptSourceTag.size());
+      while (!source.empty() && (source.back() == ' ' || source.back() == '\r')) source.pop_back();
+      project.CptSoundingSource = source;
+      break;
+    }
+  }
 }
 
 // Reads the project from `in` in the given format; false with `message` set on failure.

@@ -47,4 +47,19 @@ std::vector<std::string> RunStopLines(const std::string& reportText) {
   return block;
 }
 
+std::vector<std::string> RunWarningLines(const std::string& reportText) {
+  std::vector<std::string> warnings;
+  std::size_t start = 0;
+  while (start < reportText.size()) {
+    std::size_t end = reportText.find('\n', start);
+    if (end == std::string::npos) end = reportText.size();
+    std::string line = Trimmed(std::string_view(reportText).substr(start, end - start));
+    if (line.rfind("WARNING - ", 0) == 0 && std::find(warnings.begin(), warnings.end(), line) == warnings.end()) {
+      warnings.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+  return warnings;
+}
+
 }  // namespace korva::app

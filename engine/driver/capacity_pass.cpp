@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/driver/input_warnings.h"
 #include "engine/driver/run_context.h"
 #include "engine/io/capacity_report.h"
 #include "engine/io/fortran_format.h"
@@ -36,7 +37,7 @@ MethodInputs InputsOf(const RunContext& ctx) {
 
 // Index of the soil layer (two soil points each) whose values increment k takes: the
 // layer its top lies in, also when the increment reaches past that layer's bottom.
-int LayerOfIncrement(const RunContext& ctx, int k) {
+int LayerOfIncrementTop(const RunContext& ctx, int k) {
   const double top = ctx.profile.increments[k].topDepth;
   const int layers = static_cast<int>(ctx.soil.size()) / 2;
   for (int i = 0; i < layers; ++i) {
@@ -45,10 +46,7 @@ int LayerOfIncrement(const RunContext& ctx, int k) {
   return layers - 1;
 }
 
-bool ConeBased(DesignMethod method) {
-  return method == DesignMethod::kNgi || method == DesignMethod::kIcpMtd || method == DesignMethod::kFugro ||
-         method == DesignMethod::kUwa;
-}
+bool ConeBased(DesignMethod method) { return InfoOf(method).coneBased; }
 
 // Sand increments whose blow count fell below 0 and was taken as 0: where a cone-based
 // method takes its cone resistance from the blow count (no qc, no sounding), that cone
@@ -65,22 +63,39 @@ void NoteBlowCountsBelowZero(const RunContext& ctx, std::vector<MissingInput>& m
 
 std::string Trimmed(const std::string& field) { return field.substr(field.find_first_not_of(' ')); }
 
-// One report line per soil layer and missing input: the method took the value as 0
-// there rather than inventing one.
+// One report line per soil layer and missing input: the method took the values named as 0
+// there rather than inventing them.
 void WriteMissingInputs(RunContext& ctx, DesignMethod method, const std::vector<MissingInput>& missing) {
-  std::vector<std::pair<int, std::string_view>> written;
-  const std::string unit = ctx.input.english() ? "FT" : "M";
+  struct Line {
+    int layer;
+    std::string_view value;
+    std::vector<std::string_view> quantities;
+  };
+  std::vector<Line> lines;
   for (const MissingInput& m : missing) {
-    const int layer = LayerOfIncrement(ctx, m.increment);
-    const std::pair<int, std::string_view> key{layer, m.value};
-    if (std::find(written.begin(), written.end(), key) != written.end()) continue;
-    written.push_back(key);
-    const double top = ctx.soil[2 * layer].topDepth;
-    const double bottom = ctx.soil[2 * layer + 1].topDepth;
-    ctx.report.Write("          WARNING - " + SummaryName(method) + ": NO " + std::string(m.value) +
-                     " IN THE LAYER FROM " + Trimmed(io::FormatF(top, 12, 2)) + " TO " +
-                     Trimmed(io::FormatF(bottom, 12, 2)) + " " + unit + "; " + std::string(m.quantity) +
-                     " TAKEN AS 0 THERE.");
+    const int layer = LayerOfIncrementTop(ctx, m.increment);
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [&](const Line& l) { return l.layer == layer && l.value == m.value; });
+    if (line == lines.end()) line = lines.insert(lines.end(), Line{layer, m.value, {}});
+    if (std::find(line->quantities.begin(), line->quantities.end(), m.quantity) == line->quantities.end()) {
+      line->quantities.push_back(m.quantity);
+    }
+  }
+  const std::string unit = ctx.input.english() ? "FT" : "M";
+  for (Line& line : lines) {
+    // Skin friction before end bearing, whichever rule noted its value first.
+    std::stable_sort(line.quantities.begin(), line.quantities.end(), [](std::string_view a, std::string_view b) {
+      return a.find("FRICTION") != std::string_view::npos && b.find("FRICTION") == std::string_view::npos;
+    });
+    const double top = ctx.soil[2 * line.layer].topDepth;
+    const double bottom = ctx.soil[2 * line.layer + 1].topDepth;
+    std::string quantities;
+    for (std::size_t i = 0; i < line.quantities.size(); ++i) {
+      quantities += (i == 0 ? "" : " AND ") + std::string(line.quantities[i]);
+    }
+    ctx.Warn("WARNING - " + SummaryName(method) + ": NO " + std::string(line.value) + " IN THE LAYER FROM " +
+             Trimmed(io::FormatF(top, 12, 2)) + " TO " + Trimmed(io::FormatF(bottom, 12, 2)) + " " + unit + "; " +
+             quantities + " TAKEN AS 0 THERE.");
   }
 }
 
@@ -114,15 +129,18 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
       case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages, &missing); break;
       case DesignMethod::kUserSpecified: break;
     }
-    // Warnings of the clay rule go to the report as the method meets them, for the
-    // methods whose results the report shows: a method computed only because its pass
-    // runs every method does not fill the report with warnings about itself.
-    if (Selected(ctx.input, method) || FileCode(method) == ctx.input.loadTransferMethod) {
-      for (const std::string& message : messages) ctx.report.Write("          " + message);
-      WriteMissingInputs(ctx, method, missing);
-    }
     ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
     ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
+    // Warnings of the method's rules go to the report, for the methods whose results the
+    // report shows: a method computed only because its pass runs every method does not
+    // fill the report with warnings about itself.
+    if (MethodShown(ctx.input, method)) {
+      for (const std::string& message : messages) ctx.Warn(message);
+      WarnAboutSandWithoutFrictionAngle(ctx, method);
+      AddMissingConeResistance(ctx, method, run.transfer, missing);
+      AddMissingStrengths(ctx, method, run.transfer, missing);
+      WriteMissingInputs(ctx, method, missing);
+    }
   }
   run.computed = true;
 

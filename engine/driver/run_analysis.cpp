@@ -12,6 +12,7 @@
 #include "common/platform/file_identity.h"
 #include "common/platform/path_text.h"
 #include "engine/driver/capacity_pass.h"
+#include "engine/driver/input_warnings.h"
 #include "engine/driver/run_context.h"
 #include "engine/io/input_data_file.h"
 #include "engine/io/input_echo.h"
@@ -328,6 +329,7 @@ void Run(RunContext& ctx, const RunRequest& request) {
   io::WriteResultHeading(ctx.report);
 
   if (!PrepareProfile(ctx)) return;
+  WarnAboutConeData(ctx);
   RunCapacityPass(ctx, 1);
   RunCapacityPass(ctx, 2);
 }

@@ -109,6 +109,9 @@ struct RunResult {
   std::vector<MethodSummary> methods;
   /// The message that stopped the run, empty for status 0.
   std::string message;
+  /// The run's warnings, each once, in the order the report gives them (without the
+  /// report's indent): inputs the run could not use as entered and what it took instead.
+  std::vector<std::string> warnings;
   /// All results of a completed run.
   RunDetails details;
   /// The report and the plot data file (CR LF line ends) when their target is memory.

@@ -1,7 +1,9 @@
 // All state of one analysis, created fresh for every run and passed to each phase.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/driver/run_analysis.h"
 #include "engine/io/output_file.h"
@@ -93,6 +95,16 @@ struct RunContext {
 
   void Console(std::string_view line) const {
     if (console) console(line);
+  }
+
+  /// Writes a warning line to the report (indented as the report's warnings are) and
+  /// keeps it once in the run's warnings, shown once on the console, for the command line,
+  /// Python and the desktop program.
+  void Warn(const std::string& line) {
+    report.Write("          " + line);
+    if (std::find(result.warnings.begin(), result.warnings.end(), line) != result.warnings.end()) return;
+    result.warnings.push_back(line);
+    Console(line);
   }
 };
 

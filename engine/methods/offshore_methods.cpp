@@ -466,6 +466,12 @@ void UwaUnitTransfer(const MethodInputs& in, UnitTransferResult& result, std::ve
                     [&](int k) { return UwaSandFriction(in, pile, k, missing); });
 }
 
+bool ClayEndBearingReadsCone(DesignMethod method, const AnalysisInput& input) {
+  if (method == DesignMethod::kNgi) return false;
+  return input.plugCondition != PlugCondition::kComputed ||
+         CptEndSectionInnerDiameter(input) < kClosedForClayBearing;
+}
+
 StressPair OffshoreUnitEndBearing(DesignMethod method, const MethodInputs& in, int increment) {
   if (!IsOffshore(method)) return {};
   const Increment& seg = in.profile.increments[increment];

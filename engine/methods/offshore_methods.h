@@ -62,6 +62,11 @@ void UwaUnitTransfer(const MethodInputs& in, UnitTransferResult& result,
                      std::vector<std::string>* messages = nullptr,
                      std::vector<MissingInput>* missing = nullptr);
 
+/// True when the clay end bearing of `method` reads the cone resistance for this pile: a
+/// closed end, or a plug condition entered as plugged or unplugged (NGI's clay rule
+/// reads the undrained strength only).
+bool ClayEndBearingReadsCone(DesignMethod method, const AnalysisInput& input);
+
 /// Returns the unit end bearing (ksf or kPa) at the top and bottom of increment
 /// `increment` for NGI, ICP/MTD, Fugro or UWA: from undrained strength or qc in clay
 /// (never cut), from qc in sand (cut to the layer's `maxUnitBearing` when one was

@@ -318,6 +318,9 @@ class Results:
     console: list = field(default_factory=list)
     #: The comparison with the project's load test (see korva._load_test), or None.
     load_test: dict | None = None
+    # The run's warnings: inputs it could not use as entered and what it took instead
+    # (an unused CPT sounding, a missing value taken as 0 for a method and layer).
+    messages: list = field(default_factory=list)
 
 
 def _units(unit_system: int) -> dict:
@@ -346,13 +349,14 @@ def _results(d) -> Results:
         tz_curves=[_curve(c) for c in d["tz_curves"]], tip_curve=_curve(d["tip_curve"]),
         extra_tz_curves=[_curve(c) for c in d["extra_tz_curves"]],
         load_distributions=d["load_distributions"], load_settlement=d["load_settlement"],
-        report=d["report"], console=d["console"])
+        report=d["report"], console=d["console"], messages=list(d["warnings"]))
 
 
 def check(project: Project) -> None:
     """Raises ProjectError with the desktop program's messages when the project may not
-    run (a taper giving a negative tip diameter, no modulus of elasticity, no remolded
-    strength for the offshore methods)."""
+    run (a taper giving a negative tip diameter, no modulus of elasticity). Inputs the engine
+    takes under a rule of its own (a remolded strength of 0, no cone data) run, and the
+    results' ``messages`` name them."""
     messages = project._core.validation_messages()
     if messages:
         raise ProjectError(" ".join(" ".join(m.split("\r")) for m in messages))

@@ -160,13 +160,56 @@ TEST(CptCommand, ExampleProjectReimportsToTheSameFileAndRuns) {
   options.file = folder / "a2_cpt1.gef";
   options.project = project;
   options.depth = "corrected";
+  options.useForLayers = true;
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(CptImportCommand(options, out, err), kExitCompleted) << err.str();
   EXPECT_NE(out.str().find("3500 readings were averaged over 1000 equal depth intervals"), std::string::npos);
+  // Its layers already read the sounding: nothing to change, and the import says so.
+  EXPECT_NE(out.str().find("The sounding gives the cone resistance of layer 1 (Sand, 0 to 15 m), layer 2 (Clay, 15 "
+                           "to 30 m) and layer 3 (Sand, 30 to 70 m).\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("qc set to 0"), std::string::npos) << out.str();
   EXPECT_EQ(Read(scratch.path / "a2_pile_with_cpt.cpt"), Read(folder / "a2_pile_with_cpt.cpt"));
+  EXPECT_EQ(Read(project), Read(folder / "a2_pile_with_cpt.kv7d"));
   const Clock clock = [] { return io::LocalTime{2026, 12, 12, 9, 0, 0}; };
   EXPECT_EQ(RunProjectBesideItself(project, clock).status, 0);
+}
+
+TEST(CptCommand, ImportStatesWhichLayersUseTheSoundingAndOffersToMakeThemUseIt) {
+  // The offshore example types qc in every layer: an imported sounding would change nothing.
+  Scratch scratch;
+  const std::filesystem::path project = CopyProject(scratch, "offshore-pipe-si", "offshore_pipe");
+  CptImportOptions options;
+  options.file = kSource / "examples/cpt-import-si/a2_cpt1.gef";
+  options.project = project;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(CptImportCommand(options, out, err), kExitCompleted) << err.str();
+  EXPECT_NE(out.str().find("No layer uses the sounding: a layer takes its cone resistance from the sounding only "
+                           "where its qc is 0.\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("import again with --use-for-layers"), std::string::npos) << out.str();
+  const Clock clock = [] { return io::LocalTime{2026, 12, 12, 9, 0, 0}; };
+  const RunResult unused = RunProjectBesideItself(project, clock);
+  ASSERT_EQ(unused.status, 0) << unused.message;
+  ASSERT_EQ(unused.warnings.size(), 1u);
+  EXPECT_NE(unused.warnings[0].find("IS NOT USED"), std::string::npos) << unused.warnings[0];
+
+  // With --use-for-layers every layer it reaches reads it; the project is rewritten.
+  options.useForLayers = true;
+  std::ostringstream out2;
+  ASSERT_EQ(CptImportCommand(options, out2, err), kExitCompleted) << err.str();
+  EXPECT_NE(out2.str().find("Layer 1: qc set to 0 at the top and the bottom"), std::string::npos) << out2.str();
+  EXPECT_NE(out2.str().find("Project rewritten: "), std::string::npos) << out2.str();
+  EXPECT_NE(out2.str().find("The sounding gives the cone resistance of layer 1 (Sand, 0 to "), std::string::npos)
+      << out2.str();
+  const RunResult used = RunProjectBesideItself(project, clock);
+  ASSERT_EQ(used.status, 0) << used.message;
+  EXPECT_TRUE(used.warnings.empty()) << used.warnings.front();
+  EXPECT_NE(used.methods[1].ultimateCapacity, unused.methods[1].ultimateCapacity);  // NGI reads the sounding
 }
 
 }  // namespace

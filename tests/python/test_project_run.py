@@ -56,6 +56,23 @@ def test_results_equal_the_command_line_on_every_example(example, cli, tmp_path,
     for got, want in zip(r.load_distributions, expected["loadDistributions"]):
         np.testing.assert_array_equal(got["load"], [x["load"] for x in want])
     assert masked(r.report) == masked(report.decode("cp1252"))
+    # The warnings are the command line's, each once.
+    assert r.messages == expected.get("warnings", [])
+
+
+def test_messages_name_an_unused_sounding_and_missing_values(example_copy):
+    # The offshore example types qc in every layer, so its sounding changes nothing.
+    offshore = korva.Project.read(example_copy(next(e for e in EXAMPLES if e.stem == "offshore_pipe")))
+    r = korva.run(offshore)
+    assert len(r.messages) == 1 and "IS NOT USED" in r.messages[0]
+    # A remolded strength of 0 runs under the engine's rule, as on the command line, and
+    # says so once per method and layer.
+    clay = next(layer for layer in offshore.layers if layer.soil == "clay")
+    clay.remolded_shear_strength = (0.0, 0.0)
+    korva.check(offshore)
+    r = korva.run(offshore)
+    missing = [m for m in r.messages if "NO REMOLDED SHEAR STRENGTH" in m]
+    assert sorted(m.split(":")[0] for m in missing) == ["WARNING - Fugro", "WARNING - ICP/MTD", "WARNING - UWA"]
 
 
 def test_run_writes_no_files_unless_asked(typical, tmp_path, monkeypatch):

@@ -31,6 +31,8 @@ TEST(EngineAgreement, MethodsAreNumberedOrderedAndNamedAsInTheEngine) {
     SCOPED_TRACE(std::string(desktop.legendName));
     EXPECT_EQ(desktop.code, kMethodTable[i].fileCode);
     EXPECT_EQ(desktop.summaryName, kMethodTable[i].summaryName);
+    EXPECT_EQ(desktop.coneBased, kMethodTable[i].coneBased);
+    EXPECT_EQ(desktop.readsSandFrictionAngle, kMethodTable[i].readsSandFrictionAngle);
     EXPECT_EQ(app::kMethodCurveOrder[i], desktop.code);
   }
 }

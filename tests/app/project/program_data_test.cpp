@@ -169,34 +169,19 @@ TEST(ValidateForRun, TaperThatClosesThePileBeforeItsTipNamesTheLargestAngle) {
   EXPECT_TRUE(ValidateForRun(project));
 }
 
-TEST(ValidateForRun, RemoldedStrengthIsAskedForOnlyByTheOffshoreClayMethods) {
+TEST(ValidateForRun, RemoldedStrengthOfZeroRunsUnderTheEnginesRule) {
+  // ICP/MTD, Fugro and UWA take the clay friction as 0 where the remolded strength is 0 and
+  // the engine says so; the desktop runs such a project like the command line does.
   TProjectTables tables;
   TProgramData project(tables);
   project.ElasticModulus = 29e6;
   tables.soilLayers.setRowCount(3);
   for (int row : {1, 2}) tables.soilLayers.column(layer_column::kSoilType).setInteger(row, kSoilClay);
-  EXPECT_TRUE(ValidateForRun(project));  // API only
-
-  struct Case {
-    int method;
-    const char* text;
-  };
-  for (const Case& c : {Case{method::kIcpMtd, "while using ICP/MTD Method."}, Case{method::kFugro, "while using Fugro Method."},
-                        Case{method::kUwa, "while using UWA Method."}}) {
-    SCOPED_TRACE(c.text);
-    project.CapacityMethods = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
-    project.CapacityMethods[static_cast<std::size_t>(c.method)] = 1;
+  for (int method : {method::kApi, method::kIcpMtd, method::kFugro, method::kUwa}) {
+    project.CapacityMethods[static_cast<std::size_t>(method)] = 1;
     std::vector<std::string> messages;
-    EXPECT_FALSE(ValidateForRun(project, &messages));
-    // Two clay layers lack the strength; only the first is named.
-    EXPECT_EQ(messages, (std::vector<std::string>{"Remolded Shear Strength for layer 2 should be greater than zero \r" +
-                                                  std::string(c.text) + "\rPlease check input data (Soils/Clay Window)"}));
+    EXPECT_TRUE(ValidateForRun(project, &messages)) << method << ": " << messages.front();
   }
-  tables.layerData(1).column(clay_column::kRemoldedShearStrength).setFloat(1, 0.5);
-  std::vector<std::string> messages;
-  ValidateForRun(project, &messages);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("layer 3 "), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <functional>
 
+#include "app/project/cpt_layer_use.h"
 #include "app/project/run_input_checks.h"
 #include "app/project/run_report.h"
+#include "tests/app/project/project_test_support.h"
 
 namespace korva::app {
 namespace {
@@ -18,6 +20,7 @@ void Valid(TProgramData& p) {
   p.OuterDiameter = 18.0;
   p.InnerDiameter = 17.0;
   p.IsCircular = true;
+  for (int row : {0, 1}) tables.layerData(row).column(sand_column::kFrictionAngle).setFloat(0, 32.0);
 }
 
 TEST(RunInputProblems, NameTheValueAndItsPlace) {
@@ -91,6 +94,117 @@ TEST(RunInputProblems, SiUnitsNameTheirUnits) {
             "(457.2 mm).");
 }
 
+TEST(RunInputProblems, SandWithNeitherFrictionAngleNorBlowCount) {
+  TProjectTables tables;
+  TProgramData project(tables);
+  Valid(project);
+  TGridTable& sand = project.Tables().layerData(1);
+  ASSERT_TRUE(RunInputProblems(project).empty());
+  sand.column(sand_column::kFrictionAngle).setFloat(0, 0.0);
+  sand.column(sand_column::kFrictionAngle).setFloat(1, 0.0);
+  sand.column(sand_column::kBlowCount).setInteger(0, 0);
+  sand.column(sand_column::kBlowCount).setInteger(1, 0);
+  std::vector<TInputProblem> problems = RunInputProblems(project);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].check, TPreRunCheck::SandWithoutStrength);
+  EXPECT_EQ(problems[0].place, TInputPlace::LayerProperty);
+  EXPECT_EQ(problems[0].row, 1);
+  EXPECT_EQ(problems[0].column, sand_column::kFrictionAngle);
+  EXPECT_EQ(problems[0].message, "Layer 2 (Sand): enter a Friction Angle or a Blow Count (at the top or the bottom); "
+                                 "with neither the friction angle would be taken as 0.");
+  // A blow count at one end gives the angle.
+  sand.column(sand_column::kBlowCount).setInteger(1, 12);
+  EXPECT_TRUE(RunInputProblems(project).empty());
+  // Methods that do not read the friction angle of sand (NGI and Fugro with qc) let it run.
+  sand.column(sand_column::kBlowCount).setInteger(1, 0);
+  project.CapacityMethods.fill(0);
+  project.CapacityMethods[method::kNgi] = 1;
+  project.LoadTransferMethod = method::kNgi;
+  EXPECT_TRUE(RunInputProblems(project).empty());
+}
+
+// The pre-run checks against the engine: each example and benchmark project, as it is and
+// under the engine's settled rules for missing inputs. Whenever the engine completes a
+// project, the desktop refuses it only by a check listed as refusing what the engine runs.
+TEST(PreRunChecks, NoneRefusesAProjectTheEngineRunsUnderASettledRule) {
+  std::vector<std::filesystem::path> projects = test::ExampleProjects();
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVA_SOURCE_DIR) / "bench/data")) {
+    if (entry.path().extension() == ".kv7d") projects.push_back(entry.path());
+  }
+  ASSERT_GE(projects.size(), 5u);
+  struct Variant {
+    const char* name;
+    std::function<void(TProgramData&)> change;
+  };
+  const auto select = [](TProgramData& p, std::initializer_list<int> codes) {
+    for (int code : codes) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
+  };
+  const std::vector<Variant> variants = {
+      {"as saved", [](TProgramData&) {}},
+      {"no remolded shear strength under ICP/MTD, Fugro and UWA",
+       [&](TProgramData& p) {
+         select(p, {method::kIcpMtd, method::kFugro, method::kUwa});
+         for (int row = 0; row < p.Tables().layerCount(); ++row) {
+           if (p.Tables().soilType(row) != kSoilClay) continue;
+           TColumn& cr = p.Tables().layerData(row).column(clay_column::kRemoldedShearStrength);
+           cr.setFloat(0, 0.0);
+           cr.setFloat(1, 0.0);
+         }
+       }},
+      {"no cone data for the cone-based methods",
+       [&](TProgramData& p) {
+         select(p, {method::kNgi, method::kIcpMtd, method::kFugro, method::kUwa});
+         p.SetCptPoints({});
+         for (int row = 0; row < p.Tables().layerCount(); ++row) {
+           const int soil = p.Tables().soilType(row);
+           if (soil == kSoilSilt) continue;
+           TColumn& qc = p.Tables().layerData(row).column(soil == kSoilSand ? sand_column::kQc : clay_column::kQc);
+           qc.setFloat(0, 0.0);
+           qc.setFloat(1, 0.0);
+         }
+       }},
+      {"every layer reading the sounding", [](TProgramData& p) { UseSoundingForLayers(p); }},
+      {"a sand layer without friction angle or blow count",
+       [&](TProgramData& p) {
+         select(p, {method::kFhwa});
+         for (int row = 0; row < p.Tables().layerCount(); ++row) {
+           if (p.Tables().soilType(row) != kSoilSand) continue;
+           TGridTable& data = p.Tables().layerData(row);
+           for (int end = 0; end < 2; ++end) {
+             data.column(sand_column::kFrictionAngle).setFloat(end, 0.0);
+             data.column(sand_column::kBlowCount).setInteger(end, 0);
+           }
+           break;
+         }
+       }},
+  };
+  int completed = 0;
+  for (const std::filesystem::path& path : projects) {
+    for (const Variant& variant : variants) {
+      SCOPED_TRACE(path.filename().string() + ", " + variant.name);
+      test::ScratchFolder scratch;
+      TProjectTables tables;
+      std::unique_ptr<TProgramData> project = test::OpenProject(tables, path);
+      ASSERT_NE(project, nullptr);
+      variant.change(*project);
+      project->FileName = (scratch / path.filename().string()).string();
+      WriteProjectFile(*project);
+      const std::vector<TPreRunCheck> refusals = PreRunRefusals(*project);
+      const RunResult run = test::RunSavedProject(project->FileName, scratch.path());
+      if (run.status != 0) continue;
+      ++completed;
+      for (TPreRunCheck check : refusals) {
+        const auto info = std::find_if(std::begin(kPreRunChecks), std::end(kPreRunChecks),
+                                       [&](const TPreRunCheckInfo& i) { return i.check == check; });
+        ASSERT_NE(info, std::end(kPreRunChecks));
+        EXPECT_TRUE(info->engineRuns) << "check " << static_cast<int>(check) << " refuses what the engine runs";
+      }
+    }
+  }
+  // Most projects and variants run, so the comparison is not empty.
+  EXPECT_GE(completed, static_cast<int>(projects.size() * variants.size()) - 2);
+}
+
 TEST(RunStopLines, TheBlockAfterTheLastTwoEmptyLines) {
   const std::string report =
       "  KORVA\r\n\r\n\r\n     Date:  December 12, 2026\r\n\r\n\r\n"
@@ -103,6 +217,22 @@ TEST(RunStopLines, TheBlockAfterTheLastTwoEmptyLines) {
                                       "COMPUTATION DOES NOT PROCEED."}));
   EXPECT_TRUE(RunStopLines("").empty());
   EXPECT_EQ(RunStopLines("a\nb\n\nc\nd\ne\nf\n"), (std::vector<std::string>{"b", "c", "d", "e", "f"}));
+}
+
+TEST(RunWarningLines, EachWarningOnceInTheReportsOrder) {
+  const std::string report =
+      "          WARNING - h/R SHOULD BE GREATER THAN 8.\r\n"
+      "  0.0   12.0\r\n"
+      "          WARNING - h/R SHOULD BE GREATER THAN 8.\r\n"
+      "          WARNING - NGI: NO CONE RESISTANCE IN THE LAYER FROM 0.00 TO 60.00 M; UNIT END BEARING TAKEN AS 0 "
+      "THERE.\r\n"
+      "          NO WARNING - HERE\r\n";
+  EXPECT_EQ(RunWarningLines(report),
+            (std::vector<std::string>{
+                "WARNING - h/R SHOULD BE GREATER THAN 8.",
+                "WARNING - NGI: NO CONE RESISTANCE IN THE LAYER FROM 0.00 TO 60.00 M; UNIT END BEARING TAKEN AS 0 "
+                "THERE."}));
+  EXPECT_TRUE(RunWarningLines("").empty());
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "app/controls/unit_templates.h"
 #include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_cpt_import.h"
+#include "app/dialogs/dlg_soil_layers.h"
+#include "app/dialogs/dlg_soils.h"
+#include "app/project/project_file.h"
 #include "app/main/main_form.h"
 #include "app/plot/ui/plot_form.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -26,6 +29,7 @@ namespace korva::ui {
 namespace {
 
 using namespace app;
+using testing::ExamplePath;
 using testing::TMessageRecorder;
 
 QString DataPath(const char* name) {
@@ -157,6 +161,39 @@ TEST_F(CptImportWindowTest, AcceptedPointsBecomeTheProjectsCptData) {
     EXPECT_EQ(kept[i].qc, imported[i].qc);
     EXPECT_EQ(kept[i].depth, imported[i].depth);
   }
+}
+
+TEST_F(CptImportWindowTest, TheWindowsSayWhichLayersUseTheSoundingAndTheImportOffersToMakeThemUseIt) {
+  form.openFileName(ExamplePath("offshore-pipe-si/offshore_pipe.kv7d"), project_format::kKorva2015);
+  auto* cpt = ShowInputWindow<TDlgCptData>(form);
+  // The example's sounding, kept in its CPT data file, is read by no layer: each has its qc.
+  EXPECT_TRUE(cpt->soundingNote()->text().startsWith("Sounding: the project's CPT data file; 71 points from 0 to 70 m."))
+      << cpt->soundingNote()->text().toStdString();
+  EXPECT_TRUE(cpt->soundingNote()->text().contains("No layer uses the sounding"));
+
+  TDlgCptImport dialog(form.project().UnitSystem, cpt);
+  ASSERT_TRUE(dialog.openFile(ExamplePath("cpt-import-si/a2_cpt1.gef")));
+  cpt->applyImport(dialog.points(), {}, dialog.source());
+  EXPECT_TRUE(cpt->soundingNote()->text().startsWith("Sounding: a2_cpt1.gef, sounding A2-CPT1 (GEF); 1000 points from "))
+      << cpt->soundingNote()->text().toStdString();
+  // The offer names the layers the sounding reaches; No keeps their qc.
+  boxes.answers = {TAnswer::No};
+  EXPECT_TRUE(cpt->offerSoundingForLayers().empty());
+  ASSERT_EQ(boxes.questions.size(), 1);
+  EXPECT_TRUE(boxes.questions[0].contains("Make layer(s) 1, 2, 3 take their cone resistance from the sounding?"))
+      << boxes.questions[0].toStdString();
+  boxes.answers = {TAnswer::Yes};
+  EXPECT_EQ(cpt->offerSoundingForLayers(), (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(cpt->soundingNote()->text().contains("The sounding gives the cone resistance of layer 1 (Sand, 0 to "))
+      << cpt->soundingNote()->text().toStdString();
+
+  auto* layers = ShowInputWindow<TDlgSoilLayers>(form);
+  EXPECT_TRUE(layers->coneNote()->isVisible());
+  EXPECT_TRUE(layers->coneNote()->text().contains("layer 1: from the sounding; layer 2: from the sounding"))
+      << layers->coneNote()->text().toStdString();
+  TDlgSoils layer(form.project(), 1, &form);
+  EXPECT_EQ(layer.coneSource()->text(), "Qc of this layer: from the sounding (0 means from the sounding).");
+  form.tables().SetModified(false);
 }
 
 TEST_F(CptImportWindowTest, ALongSoundingIsReducedAndTheWindowSaysSo) {

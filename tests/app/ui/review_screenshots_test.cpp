@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_soil_layers.h"
 #include "app/dialogs/dlg_soils.h"
 #include "app/dialogs/frm_circular_section.h"
@@ -169,6 +170,39 @@ TEST_F(ReviewScreenshots, RunStoppedByTheEngine) {
     }
   }
   saveMain(QStringLiteral("report-viewer"));
+}
+
+TEST_F(ReviewScreenshots, SoundingUseAndRunWarnings) {
+  // The offshore example holds a sounding that no layer reads (every layer has its qc).
+  const QString project = scratchCopy("offshore-pipe-si/offshore_pipe.kv7d");
+  EXPECT_TRUE(QFile::copy(testing::ExamplePath("offshore-pipe-si/offshore_pipe.cpt"),
+                          mScratch.filePath(QStringLiteral("offshore_pipe.cpt"))));
+  mForm->openFileName(project, 1);
+  for (QWidget* window : std::initializer_list<QWidget*>{ShowInputWindow<TDlgCptData>(*mForm),
+                                                         ShowInputWindow<TDlgSoilLayers>(*mForm)}) {
+    settle();
+    QWidget* frame = window->parentWidget() != nullptr ? window->parentWidget() : window;
+    EXPECT_TRUE(frame->grab().save(
+        file(window->objectName() == QStringLiteral("DlgSoilLayers") ? QStringLiteral("sounding-soil-layers")
+                                                                       : QStringLiteral("sounding-cpt-window"))));
+  }
+  // The run completes and its box lists the engine's warning about the unused sounding.
+  runPicturingBoxes(QStringLiteral("run-warnings-box"));
+
+  // The example whose layers read the imported sounding: its source, points and range.
+  mForm->tables().SetModified(false);
+  const QString imported = scratchCopy("cpt-import-si/a2_pile_with_cpt.kv7d");
+  EXPECT_TRUE(QFile::copy(testing::ExamplePath("cpt-import-si/a2_pile_with_cpt.cpt"),
+                          mScratch.filePath(QStringLiteral("a2_pile_with_cpt.cpt"))));
+  mForm->openFileName(imported, 1);
+  QWidget* cpt = ShowInputWindow<TDlgCptData>(*mForm);
+  settle();
+  EXPECT_TRUE(cpt->parentWidget()->grab().save(file(QStringLiteral("sounding-cpt-window-imported"))));
+  TDlgSoils layer(mForm->project(), 0, mForm.get());
+  layer.show();
+  settle();
+  EXPECT_TRUE(layer.grab().save(file(QStringLiteral("sounding-layer-window"))));
+  layer.hide();
 }
 
 }  // namespace

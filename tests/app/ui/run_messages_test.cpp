@@ -24,6 +24,7 @@
 #include "app/dialogs/frm_circular_section.h"
 #include "app/main/main_form.h"
 #include "app/main/report_viewer.h"
+#include "app/project/design_methods.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -90,6 +91,41 @@ TEST_F(RunMessagesTest, InputWindowsNameAndMarkWhatTheEngineWouldRefuse) {
     EXPECT_TRUE(layers->entry(1, 2)->marked());
     EXPECT_FALSE(QFileInfo::exists(reportPath()));
   }
+}
+
+TEST_F(RunMessagesTest, SandWithoutFrictionAngleOrBlowCountIsRefusedAndMarked) {
+  // Layer 3 is sand with friction angles 32 and 34 and no blow count; FHWA reads the angle.
+  TGridTable& sand = form.tables().layerData(2);
+  sand.column(sand_column::kFrictionAngle).setFloat(0, 0.0);
+  sand.column(sand_column::kFrictionAngle).setFloat(1, 0.0);
+  form.tables().SetModified(true);
+  form.run();
+  ASSERT_EQ(boxes.messages.size(), 1);
+  EXPECT_TRUE(boxes.messages[0].contains("Layer 3 (Sand): enter a Friction Angle or a Blow Count"));
+  EXPECT_FALSE(QFileInfo::exists(reportPath()));
+  auto* layers = FindInputWindow<TDlgSoilLayers>(form.mdiArea());
+  ASSERT_NE(layers, nullptr);
+  EXPECT_TRUE(layers->editButton(2)->toolTip().contains("Friction Angle or a Blow Count"));
+}
+
+TEST_F(RunMessagesTest, ARemoldedStrengthOfZeroRunsAndTheRunBoxShowsTheEnginesWarning) {
+  // The clay layers have remolded strengths; take them away under ICP/MTD.
+  for (int row : {0, 1}) {
+    TColumn& cr = form.tables().layerData(row).column(clay_column::kRemoldedShearStrength);
+    cr.setFloat(0, 0.0);
+    cr.setFloat(1, 0.0);
+  }
+  form.project().CapacityMethods[method::kIcpMtd] = 1;
+  form.tables().SetModified(true);
+  form.run();
+  ASSERT_EQ(boxes.messages.size(), 1) << boxes.messages.join('|').toStdString();
+  const QString& message = boxes.messages[0];
+  EXPECT_TRUE(message.startsWith(kComputationsCompleted)) << message.toStdString();
+  EXPECT_TRUE(message.contains("The engine warns:"));
+  EXPECT_TRUE(message.contains("WARNING - ICP/MTD: NO REMOLDED SHEAR STRENGTH IN THE LAYER FROM 0.00 TO 12.00 FT; UNIT "
+                               "SKIN FRICTION TAKEN AS 0 THERE."))
+      << message.toStdString();
+  EXPECT_TRUE(form.resultsLoaded());
 }
 
 TEST_F(RunMessagesTest, ARunTheEngineStopsShowsTheEnginesLines) {

@@ -155,7 +155,7 @@ TEST(CptMethodRules, UndefinedInputsGiveZeroAndOneWarningPerLayer) {
 TEST(CptMethodRules, NgiAndUwaWithoutConeResistance) {
   // SI sand with qc = 0, no CPT file and no blow count: qc is 0. NGI's relative density
   // and UWA's radial stress are undefined; their end bearing and friction are 0 with one
-  // warning each.
+  // warning per method and layer.
   ProjectText p = SiSandPile(1, 0, "0 0 0 0 0 1 0 0 1 ");
   p.Set(11, "0 0 0.0 0 0.0 0.0 0 0 0 1 1 0 ").Set(13, "0 0 0.0 0 0.0 0.0 0 0 0 1 1 0 ");
   TextRun run(p.Text());
@@ -166,7 +166,7 @@ TEST(CptMethodRules, NgiAndUwaWithoutConeResistance) {
                                       "UNIT END BEARING TAKEN AS 0 THERE."),
             1);
   EXPECT_EQ(CountLinesContaining(run, "WARNING - UWA: NO CONE RESISTANCE IN THE LAYER FROM 0.00 TO 60.00 M; "
-                                      "UNIT SKIN FRICTION TAKEN AS 0 THERE."),
+                                      "UNIT SKIN FRICTION AND UNIT END BEARING TAKEN AS 0 THERE."),
             1);
 }
 
