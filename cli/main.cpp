@@ -10,6 +10,7 @@
 #include "cli/cpt_subcommand.h"
 #include "cli/run_command.h"
 #include "cli/study_command.h"
+#include "common/version.h"
 
 int main(int argc, char** argv) {
   CLI::App app{
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
       "Runs an analysis without the desktop program and writes the report (.kv7o) and the\n"
       "plot data file (.kv7p)."};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("korva ") + korva::kVersion, "Show the version and exit");
 
   korva::cli::RunOptions options;
   std::string project;

@@ -2,11 +2,14 @@
 #include "cli/result_export.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "cli/design_output.h"
+#include "common/typed_number.h"
+#include "common/version.h"
 
 namespace korva::cli {
 namespace {
@@ -66,8 +69,22 @@ std::string CsvCurves(const std::vector<CurveDetail>& curves, const Units& u) {
 
 std::string NumberText(double value) {
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const float single = static_cast<float>(value);
+  // A value that is exactly a float came from a single-precision input (or is a plain
+  // number such as 0.5): the shortest text that reads back to that float is the number as
+  // the user typed it, 1e-4 rather than 9.999999747378752e-05.
+  const bool isSingle = std::isfinite(value) && static_cast<double>(single) == value;
+  const auto [end, ec] = isSingle ? std::to_chars(text, text + sizeof text, single)
+                                  : std::to_chars(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+void TypeNumbers(nlohmann::json& doc) {
+  if (doc.is_number_float()) {
+    doc = TypedNumber(doc.get<double>());
+  } else if (doc.is_structured()) {
+    for (nlohmann::json& item : doc) TypeNumbers(item);
+  }
 }
 
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
@@ -75,6 +92,8 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   const Units u = UnitsOf(result.unitSystem);
   const RunDetails& d = result.details;
   nlohmann::json doc;
+  doc["schemaVersion"] = kRunSchemaVersion;
+  doc["korvaVersion"] = kVersion;
   doc["project"] = project.string();
   doc["status"] = result.status;
   if (!result.message.empty()) doc["message"] = result.message;
@@ -122,6 +141,7 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   for (const CurveDetail& c : d.extraTzCurves) extra.push_back(CurveJson(c, "t", "z"));
   doc["extraTzCurves"] = extra;
   if (design != nullptr) doc["design"] = DesignJson(*design);
+  TypeNumbers(doc);
   return WriteText(path, doc.dump(2) + "\n", error);
 }
 

@@ -14,6 +14,9 @@
 #ifndef KORVA_PYTHON_EXECUTABLE
 #define KORVA_PYTHON_EXECUTABLE "/usr/bin/python3"
 #endif
+#ifndef KORVA_PYTHON_VERSION_DIR
+#define KORVA_PYTHON_VERSION_DIR "python3"
+#endif
 
 namespace korva::cli {
 
@@ -32,12 +35,17 @@ int StudyCommand(const StudyOptions& options, std::ostream& err) {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path buildTree = program.parent_path().parent_path() / "python";
-    if (std::filesystem::is_regular_file(buildTree / "korva" / "__init__.py", ec)) {
+    // The package of the build tree, or the one installed under the same prefix.
+    const std::filesystem::path top = program.parent_path().parent_path();
+    for (const std::filesystem::path& folder :
+         {top / "python", top / "lib" / KORVA_PYTHON_VERSION_DIR / "site-packages",
+          top / "lib" / KORVA_PYTHON_VERSION_DIR / "dist-packages", top / "lib" / "python3" / "dist-packages"}) {
+      if (!std::filesystem::is_regular_file(folder / "korva" / "__init__.py", ec)) continue;
       const char* old = std::getenv("PYTHONPATH");
-      std::string path = buildTree.string();
+      std::string path = folder.string();
       if (old != nullptr && *old != '\0') path += std::string(":") + old;
       setenv("PYTHONPATH", path.c_str(), 1);
+      break;
     }
   }
   const std::vector<std::string> args = StudyPythonArguments(options);

@@ -15,6 +15,10 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   poppler-utils  # pdftotext and pdftoppm check the calculation package in the tests
   valgrind  # instruction counts of `make bench` (bench/instructions.sh)
+  # Data frames of the Python package, and the JSON Schema checks of the outputs.
+  python3-pandas python3-jsonschema
+  # Manual pages from the programs' help; the Debian package (make deb) and its checks.
+  help2man dpkg-dev file lintian
 )
 
 missing=()

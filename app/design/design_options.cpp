@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/project/program_data.h"
+#include "common/version.h"
 
 namespace korva::app {
 
@@ -200,6 +201,8 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
   nlohmann::json doc;
   doc["format"] = kFormatName;
   doc["version"] = kFormatVersion;
+  doc["schemaVersion"] = kFormatVersion;  // the layout of docs/schemas/design.schema.json
+  doc["korvaVersion"] = kVersion;
   doc["loadUnit"] = options.loadUnitSystem == kSiUnits ? "kN" : "kips";
   doc["compressionLoad"] = NumberOrNull(options.compressionLoad);
   doc["tensionLoad"] = NumberOrNull(options.tensionLoad);
