@@ -47,10 +47,11 @@ set(CPACK_PACKAGE_VENDOR Maridon)
 set(CPACK_PACKAGE_CONTACT "KORVA developers <korva@maridon.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "axial capacity and settlement of single driven piles")
 set(CPACK_PACKAGE_DESCRIPTION
-    "KORVA computes the axial capacity and short-term settlement of single driven piles,\n"
-    "onshore and offshore, by the FHWA, USACE, Revised Lambda, API RP 2A, NGI, ICP/MTD,\n"
-    "Fugro and UWA methods or user-specified unit values. The package holds the desktop\n"
-    "program WINKORVA2015, the command line korva and the Python package korva.")
+    "KORVA computes the axial capacity and short-term settlement of single\n"
+    "driven piles, onshore and offshore, by the FHWA, USACE, Revised Lambda,\n"
+    "API RP 2A, NGI, ICP/MTD, Fugro and UWA methods or user-specified unit\n"
+    "values. The package holds the desktop program WINKORVA2015, the command\n"
+    "line korva and the Python package korva.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -61,7 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://korva.maridon.example/")
 # Libraries from the programs' and modules' own links; the interpreter the module was built
 # for and the Python packages it imports.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(Python3_VERSION_MAJOR)
+if(TARGET _korva)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   math(EXPR KORVA_NEXT_PYTHON_MINOR "${Python3_VERSION_MINOR} + 1")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${KORVA_NEXT_PYTHON_MINOR}), python3-numpy")

@@ -15,7 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "check-deb: $*" >&2; exit 1; }
 
 # Errors fail; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" | tee "$tmp/lintian.txt"
+lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$tmp/lintian.txt"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in python3-numpy "python3 (>=" libqt6gui6 libqt6widgets6 libc6; do
