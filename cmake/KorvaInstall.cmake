@@ -75,7 +75,9 @@ endif()
 set(KORVA_DEB_DOC ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${KORVA_DEB_DOC}/copyright COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${KORVA_DEB_DOC}/changelog @ONLY)
-execute_process(COMMAND ${KORVA_GZIP} -9nf ${KORVA_DEB_DOC}/changelog)
+# Compressed beside the text, which stays: a missing configure output would make every build
+# configure again.
+execute_process(COMMAND ${KORVA_GZIP} -9nc ${KORVA_DEB_DOC}/changelog OUTPUT_FILE ${KORVA_DEB_DOC}/changelog.gz)
 install(FILES ${KORVA_DEB_DOC}/copyright ${KORVA_DEB_DOC}/changelog.gz
         DESTINATION share/doc/korva)
 include(CPack)
