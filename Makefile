@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 EXAMPLE    ?= examples/clay-over-sand-pipe/clay_over_sand.kv7d
 
-.PHONY: all deps configure build run test sanitize bench windows windows-test clean
+.PHONY: all deps configure build run test sanitize bench deb windows windows-test clean
 
 all: build
 
@@ -38,6 +38,11 @@ bench: build
 	if [ -x $(BUILD)/bin/korva_desktop_bench ]; then QT_QPA_PLATFORM=offscreen $(BUILD)/bin/korva_desktop_bench; fi
 	bash bench/instructions.sh $(BUILD)
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/study_bench.py
+
+# The Debian package korva_<version>_amd64.deb in the build folder (CPack), then its checks.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	bash scripts/check-deb.sh $(BUILD)
 
 # The engine library and the command line for 64-bit Windows (MinGW-w64), in build-windows/;
 # optimised as the Linux build is (-O2), without its debug information.

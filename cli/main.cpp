@@ -9,6 +9,7 @@
 #include "cli/study_command.h"
 #include "cli/system_console.h"
 #include "common/platform/path_text.h"
+#include "common/version.h"
 
 int main(int argc, char** argv) {
   // The arguments as UTF-8 text (on Windows from the UTF-16 command line), and the console
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   // Paths such as /tmp/x.kv7d are arguments, never Windows-style options.
   app.allow_windows_style_options(false);
+  app.set_version_flag("--version", std::string("korva ") + korva::kVersion, "Show the version and exit");
 
   korva::cli::RunOptions options;
   std::string project;

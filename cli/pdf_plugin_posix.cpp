@@ -1,4 +1,5 @@
-// Loading the calculation-package plug-in from the program's own folder.
+// Loading the calculation-package plug-in from the program's own folder or the installed
+// library folder.
 #include "cli/pdf_plugin.h"
 
 #include <dlfcn.h>
@@ -12,7 +13,13 @@ bool WriteCalculationPackageWithPlugin(const app::TPackageFiles& files, const ap
                                        std::string& error) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path plugin = (ec ? std::filesystem::path(".") : self.parent_path()) / kPdfPluginName;
+  // Beside the program in the build tree; lib/korva under the prefix once installed.
+  const std::filesystem::path folder = ec ? std::filesystem::path(".") : self.parent_path();
+  std::filesystem::path plugin = folder / kPdfPluginName;
+  if (!std::filesystem::is_regular_file(plugin, ec)) {
+    const std::filesystem::path installed = folder.parent_path() / "lib" / "korva" / kPdfPluginName;
+    if (std::filesystem::is_regular_file(installed, ec)) plugin = installed;
+  }
   // The plug-in stays loaded for the rest of the process: Qt does not support unloading.
   void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -2,12 +2,15 @@
 #include "cli/result_export.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "cli/design_output.h"
 #include "common/platform/path_text.h"
+#include "common/typed_number.h"
+#include "common/version.h"
 
 namespace korva::cli {
 namespace {
@@ -67,8 +70,22 @@ std::string CsvCurves(const std::vector<CurveDetail>& curves, const Units& u) {
 
 std::string NumberText(double value) {
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const float single = static_cast<float>(value);
+  // A value that is exactly a float came from a single-precision input (or is a plain
+  // number such as 0.5): the shortest text that reads back to that float is the number as
+  // the user typed it, 1e-4 rather than 9.999999747378752e-05.
+  const bool isSingle = std::isfinite(value) && static_cast<double>(single) == value;
+  const auto [end, ec] = isSingle ? std::to_chars(text, text + sizeof text, single)
+                                  : std::to_chars(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+void TypeNumbers(nlohmann::json& doc) {
+  if (doc.is_number_float()) {
+    doc = TypedNumber(doc.get<double>());
+  } else if (doc.is_structured()) {
+    for (nlohmann::json& item : doc) TypeNumbers(item);
+  }
 }
 
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
@@ -77,6 +94,8 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   const Units u = UnitsOf(result.unitSystem);
   const RunDetails& d = result.details;
   nlohmann::json doc;
+  doc["schemaVersion"] = kRunSchemaVersion;
+  doc["korvaVersion"] = kVersion;
   doc["project"] = platform::PathText(project);
   doc["status"] = result.status;
   if (!result.message.empty()) doc["message"] = result.message;
@@ -126,6 +145,7 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   doc["extraTzCurves"] = extra;
   if (design != nullptr) doc["design"] = DesignJson(*design);
   if (!loadTestJson.empty()) doc["loadTest"] = nlohmann::json::parse(loadTestJson);
+  TypeNumbers(doc);
   return WriteText(path, doc.dump(2) + "\n", error);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/design/required_penetration.h"
@@ -25,7 +26,15 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
                      const app::TDesignCheck* design = nullptr, const std::string& loadTestCsv = {});
 
-/// Returns `value` as text that reads back to the same double, independent of locale.
+/// Version of the layout of the run JSON (key `schemaVersion`; docs/schemas/run.schema.json).
+inline constexpr int kRunSchemaVersion = 1;
+
+/// Returns `value` as text that reads back to the same double, independent of locale; a
+/// value that is exactly a float (a single-precision input) as the shortest text that reads
+/// back to that float.
 std::string NumberText(double value);
+
+/// Applies TypedNumber (common/typed_number.h) to every floating-point number of a JSON document.
+void TypeNumbers(nlohmann::json& doc);
 
 }  // namespace korva::cli

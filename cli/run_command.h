@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/design_output.h"
+#include "common/version.h"
 #include "engine/driver/run_analysis.h"
 
 namespace korva::cli {
@@ -18,7 +19,7 @@ inline constexpr int kExitStopped = 1;
 inline constexpr int kExitUsage = 2;
 
 /// Version tag printed in the banner of runs started from the command line.
-inline constexpr const char* kVersionTag = "2015.7.1";
+inline constexpr const char* kVersionTag = korva::kVersion;
 
 struct RunOptions {
   /// The project (input data file) to analyse; empty when `namesFile` is given.

@@ -7,6 +7,9 @@
 #ifndef KORVA_PYTHON_EXECUTABLE
 #define KORVA_PYTHON_EXECUTABLE "/usr/bin/python3"
 #endif
+#ifndef KORVA_PYTHON_VERSION_DIR
+#define KORVA_PYTHON_VERSION_DIR "python3"
+#endif
 
 namespace korva::cli {
 

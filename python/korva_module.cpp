@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/controls/unit_templates.h"
@@ -22,15 +23,18 @@
 #include "app/project/project_file.h"
 #include "app/project/project_tables.h"
 #include "app/project/text_file.h"
+#include "common/typed_number.h"
+#include "common/version.h"
 #include "engine/driver/run_analysis.h"
 #include "engine/io/run_names.h"
+#include "python/cpt_binding.h"
 
 namespace py = pybind11;
 using namespace korva;
 
 namespace {
 
-constexpr const char* kVersionTag = "2015.7.1";
+constexpr const char* kVersionTag = korva::kVersion;
 
 /// One layer property as the Python side names it: the column of the soil type's table.
 struct PropertySpec {
@@ -134,14 +138,28 @@ class Project {
 
   double TopDepth(int row) const { return row == 0 ? 0.0 : tables_->bottomDepth(row - 1); }
 
-  /// Returns the top and bottom value of a property of layer `row`.
-  std::pair<double, double> LayerValue(int row, const std::string& property) const {
+  /// Returns the column of a property of layer `row`.
+  const app::TColumn& LayerColumn(int row, const std::string& property) const {
     CheckLayer(row);
     const int soil = tables_->soilType(row);
     const int column = PropertyColumn(property, soil);
     if (column < 0) throw py::key_error(std::string("a ") + SoilName(soil) + " layer has no '" + property + "'");
-    const app::TGridTable& data = tables_->layerData(row);
-    return {data.column(column).getFloat(0), data.column(column).getFloat(1)};
+    return tables_->layerData(row).column(column);
+  }
+
+  /// Returns the top and bottom value of a property of layer `row`.
+  std::pair<double, double> LayerValue(int row, const std::string& property) const {
+    const app::TColumn& c = LayerColumn(row, property);
+    if (c.columnClass() == app::ColumnClass::Int) return {c.getInteger(0), c.getInteger(1)};
+    return {c.getFloat(0), c.getFloat(1)};
+  }
+
+  /// The same for Python: integers for the whole-number columns (blow count, adhesion
+  /// method), floats for the others.
+  py::tuple LayerValueObject(int row, const std::string& property) const {
+    const app::TColumn& c = LayerColumn(row, property);
+    if (c.columnClass() == app::ColumnClass::Int) return py::make_tuple(c.getInteger(0), c.getInteger(1));
+    return py::make_tuple(c.getFloat(0), c.getFloat(1));
   }
 
   void SetLayerValue(int row, const std::string& property, double top, double bottom) {
@@ -213,11 +231,18 @@ class Project {
   std::unique_ptr<app::TProgramData> data_;
 };
 
+/// A numpy array of the values; doubles as typed (TypedNumber), as korva run writes them.
 template <typename T>
 py::array_t<T> Array(const std::vector<T>& values) {
   py::array_t<T> out(static_cast<py::ssize_t>(values.size()));
   auto view = out.template mutable_unchecked<1>();
-  for (std::size_t i = 0; i < values.size(); ++i) view(static_cast<py::ssize_t>(i)) = values[i];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if constexpr (std::is_same_v<T, double>) {
+      view(static_cast<py::ssize_t>(i)) = TypedNumber(values[i]);
+    } else {
+      view(static_cast<py::ssize_t>(i)) = values[i];
+    }
+  }
   return out;
 }
 
@@ -230,7 +255,7 @@ py::dict CurveDict(const CurveDetail& curve) {
   }
   py::dict d;
   d["number"] = curve.number;
-  d["depth"] = curve.depth;
+  d["depth"] = TypedNumber(curve.depth);
   d["x"] = Array(x);
   d["y"] = Array(y);
   return d;
@@ -545,7 +570,7 @@ PYBIND11_MODULE(_korva, m) {
         }
         p.tables().soilLayers.column(app::layer_column::kBottomDepth).setFloat(row, depth);
       })
-      .def("layer_value", &Project::LayerValue)
+      .def("layer_value", &Project::LayerValueObject)
       .def("set_layer_value", &Project::SetLayerValue)
       .def("layer_unit", &Project::LayerUnit)
       .def("layer_properties", &Project::LayerProperties)
@@ -667,4 +692,5 @@ PYBIND11_MODULE(_korva, m) {
   m.attr("METHOD_SUMMARY_NAMES") = summaryNames;
   m.attr("VERSION") = kVersionTag;
   korva::BindLoadTests(m);
+  python::BindCpt(m);
 }

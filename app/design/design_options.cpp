@@ -10,6 +10,7 @@
 
 #include "app/project/program_data.h"
 #include "common/platform/path_text.h"
+#include "common/version.h"
 
 namespace korva::app {
 
@@ -201,6 +202,8 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
   nlohmann::json doc;
   doc["format"] = kFormatName;
   doc["version"] = kFormatVersion;
+  doc["schemaVersion"] = kFormatVersion;  // the layout of docs/schemas/design.schema.json
+  doc["korvaVersion"] = kVersion;
   doc["loadUnit"] = options.loadUnitSystem == kSiUnits ? "kN" : "kips";
   doc["compressionLoad"] = NumberOrNull(options.compressionLoad);
   doc["tensionLoad"] = NumberOrNull(options.tensionLoad);

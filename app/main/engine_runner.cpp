@@ -91,7 +91,8 @@ TEngineRun TEngineRunner::run(const QString& projectFile) {
 
   if (mEngine != nullptr) return {TEngineOutcome::EngineInUse, {}};
   EngineEntry entry = nullptr;
-  for (const QString& folder : {mFolder, QDir(mFolder).filePath(QStringLiteral("../lib"))}) {
+  // Beside the program in the build tree; lib/korva under the prefix once installed.
+  for (const QString& folder : {mFolder, QDir(mFolder).filePath(QStringLiteral("../lib/korva"))}) {
     mEngine = std::make_unique<QLibrary>(QDir(folder).filePath(kEngineLibrary));
     if (mEngine->load()) {
       entry = reinterpret_cast<EngineEntry>(mEngine->resolve("_IKORVA"));

@@ -36,6 +36,7 @@
 #include "app/main/toolbar_icons.h"
 #include "app/plot/graphics_menu.h"
 #include "app/plot/ui/plot_form.h"
+#include "common/version.h"
 
 namespace korva::ui {
 
@@ -210,7 +211,7 @@ constexpr TCommand kCommands[] = {
      .handler =
          [](TMainForm& f) {
            QMessageBox::about(&f, TMainForm::tr("About KORVA"),
-                              QStringLiteral("<b>KORVA 2015</b> (WINKORVA2015, version 2015.7.1)<p>") +
+                              QStringLiteral("<b>KORVA 2015</b> (WINKORVA2015, version %1)<p>").arg(QString::fromLatin1(korva::kVersion)) +
                                   TMainForm::tr(kAboutLine));
          }},
     {.menu = Help, .name = "HelpUpdates", .caption = "Check for Updates",

@@ -18,7 +18,11 @@ QString DisplayName(const QString& fileName) {
   return name;
 }
 
-QString CaptionText(const QString& fileName) { return QString::fromLatin1(kCaptionPrefix) + DisplayName(fileName); }
+QString CaptionPrefix() {
+  return QStringLiteral("KORVA ") + QString::fromLatin1(korva::kVersion) + QStringLiteral(" - Offshore - ");
+}
+
+QString CaptionText(const QString& fileName) { return CaptionPrefix() + DisplayName(fileName); }
 
 namespace {
 

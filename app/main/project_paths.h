@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/version.h"
+
 namespace korva::ui {
 
-/// Caption of the main window before the project's display name.
-inline constexpr const char* kCaptionPrefix = "KORVA 2015.7.1 - Offshore - ";
+/// Caption of the main window before the project's display name ("KORVA <version> - Offshore - ").
+QString CaptionPrefix();
 /// Version text written as the first line of the run-names file.
-inline constexpr const char* kRunNamesVersion = "2015.7.1";
+inline constexpr const char* kRunNamesVersion = korva::kVersion;
 /// Longest path, in bytes, that the engine reads from a run-names line.
 inline constexpr int kMaxRunNamesPathBytes = 255;
 

@@ -7,13 +7,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "common/version.h"
+
 namespace korva::ui {
 
 namespace {
 
 constexpr const char* kOrganisation = "Maridon";
 constexpr const char* kApplication = "KORVA";
-constexpr const char* kGroup = "2015.7.1";
+constexpr const char* kGroup = korva::kVersion;
 constexpr const char* kWordProcessorValue = "Word Processor";
 
 QString FileValue(int n) { return QStringLiteral("File%1").arg(n); }

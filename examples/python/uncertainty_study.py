@@ -26,5 +26,7 @@ for name in results.methods:
 # The samples themselves are at hand for further work, e.g. with numpy:
 api = results.methods.index("API RP 2A")
 print("mean API capacity at the tip:", results.capacity[results.status == 0, api, -1].mean())
-# Percentile table, all results and the capacity bands, in the current folder.
-results.write({"csv": "uncertainty_study.csv", "json": "uncertainty_study.json", "plot": "uncertainty_study.svg"})
+# Percentile table, all results and the capacity bands, in the current folder (beside the
+# study file when run from its folder; the study file itself is never written over).
+results.write({"csv": "uncertainty_study_percentiles.csv", "json": "uncertainty_study_results.json",
+               "plot": "uncertainty_study_capacity.svg"})

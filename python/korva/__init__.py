@@ -20,6 +20,12 @@ from dataclasses import dataclass, field
 import numpy as np
 
 from . import _korva
+from . import _native
+from ._native import (AdhesionMethod, AreaMode, ClayCondition, CriticalDepthMode, LoadingType, Method,
+                      PileType, PlugCondition, TzFactorMode, read_cpt)
+
+#: Version of KORVA (the same as ``korva --version`` and importlib.metadata.version("korva")).
+__version__ = _korva.VERSION
 
 __all__ = [
     "AnalysisError",
@@ -33,6 +39,16 @@ __all__ = [
     "check",
     "run",
     "study",
+    "read_cpt",
+    "AdhesionMethod",
+    "AreaMode",
+    "ClayCondition",
+    "CriticalDepthMode",
+    "LoadingType",
+    "Method",
+    "PileType",
+    "PlugCondition",
+    "TzFactorMode",
 ]
 
 #: Method codes of the project file and the names the results give the methods.
@@ -118,6 +134,8 @@ class Layer:
             return core.unit_label(_LAYER_SCALAR_UNITS[name])
         if name in ("top", "bottom"):
             return core.unit_label("L2")
+        if name == "friction_angle":
+            return "degrees"
         return core.layer_unit(self._index, name)
 
     def __getattr__(self, name: str):
@@ -125,9 +143,12 @@ class Layer:
         if name in _LAYER_SCALARS:
             return core.layer_scalar(self._index, _LAYER_SCALARS[name])
         try:
-            return core.layer_value(self._index, name)
+            value = core.layer_value(self._index, name)
         except KeyError as error:
             raise AttributeError(str(error)) from None
+        if name == "adhesion_method":
+            return tuple(_native.named(AdhesionMethod, v) for v in value)
+        return value
 
     def __setattr__(self, name: str, value) -> None:
         if name == "bottom":
@@ -222,6 +243,11 @@ class Project:
 
     @cpt.setter
     def cpt(self, points) -> None:
+        """An (n x 2) array in the project's units, or a sounding from ``korva.read_cpt``
+        (converted into the project's units and reduced to 1000 points as the desktop
+        program's import does)."""
+        if hasattr(points, "attrs") and hasattr(points, "columns"):
+            points = _native.cpt_points_from_frame(points, self._core.unit_system)
         self._core.cpt = np.asarray(points, dtype=float).reshape(-1, 2)
 
     @property
@@ -247,11 +273,16 @@ class Project:
 
     def __getattr__(self, name: str):
         if name in _SCALARS:
-            return getattr(self._core, name)
+            value = getattr(self._core, name)
+            if name in _native.CODED_SCALARS:
+                return _native.named(_native.CODED_SCALARS[name], value)
+            return value
         raise AttributeError(name)
 
     def __setattr__(self, name: str, value) -> None:
         if name in _SCALARS:
+            if name in _native.CODED_SCALARS and isinstance(value, (int, np.integer)):
+                value = int(value)  # a named code (korva.PileType.STEEL_PIPE) or a bare int
             setattr(self._core, name, value)
         elif name in ("cpt", "methods", "extra_tz_depths"):
             object.__setattr__(self, name, value)
@@ -260,6 +291,9 @@ class Project:
 
     def __repr__(self) -> str:
         return f"<Project {self.title!r}: {len(self.layers)} layers, {self.unit_system} units>"
+
+    def _repr_html_(self) -> str:
+        return _native.project_html(self)
 
 
 def _method_code(method) -> int:
@@ -283,7 +317,7 @@ class Curve:
     y: np.ndarray
 
 
-@dataclass
+@dataclass(repr=False)
 class MethodResult:
     """The capacity table of one method: one entry per printed penetration."""
 
@@ -295,9 +329,18 @@ class MethodResult:
     total: np.ndarray
     unit_skin_friction: np.ndarray
     plug_flag: np.ndarray  # 2 where the plug friction of an open pile controls the tip
+    units: dict = field(default_factory=dict)
+    tension: bool = False
+
+    def to_dataframe(self):
+        """The table as a pandas DataFrame, units in the column names ("penetration [ft]")."""
+        return _native.method_dataframe(self)
+
+    def __repr__(self) -> str:
+        return _native.method_repr(self)
 
 
-@dataclass
+@dataclass(repr=False)
 class Results:
     """Everything one run gave, in the units named by ``units``."""
 
@@ -322,6 +365,22 @@ class Results:
     # (an unused CPT sounding, a missing value taken as 0 for a method and layer).
     messages: list = field(default_factory=list)
 
+    def to_dataframe(self, table: str = "capacity"):
+        """A pandas DataFrame with the units in the column names: "capacity" (a row per
+        method and penetration), "load_settlement" or "load_distribution"."""
+        return _native.results_dataframe(self, table)
+
+    def plot(self, ax=None, methods=None):
+        """Draws ultimate capacity against penetration per method (depth downward) on
+        ``ax`` (a new figure when None); returns the matplotlib Axes."""
+        return _native.plot_results(self, ax, methods)
+
+    def __repr__(self) -> str:
+        return _native.results_repr(self)
+
+    def _repr_html_(self) -> str:
+        return _native.results_html(self)
+
 
 def _units(unit_system: int) -> dict:
     if unit_system == 1:
@@ -337,10 +396,11 @@ def _curve(d) -> Curve:
 
 def _results(d) -> Results:
     methods = {}
+    units = _units(d["unit_system"])
     for m in d["methods"]:
         methods[m["name"]] = MethodResult(m["code"], m["name"], m["penetration"], m["skin_friction"],
                                           m["end_bearing"], m["total"], m["unit_skin_friction"],
-                                          m["plug_flag"])
+                                          m["plug_flag"], units, bool(d["tension"]))
     return Results(
         status=d["status"], message=d["message"],
         unit_system="english" if d["unit_system"] == 1 else "si", tension=d["tension"],
@@ -396,5 +456,10 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
 from . import _load_test  # noqa: E402
 from ._load_test import load_test_summary  # noqa: E402
 from ._study import Study, StudyError, StudyResults, study  # noqa: E402  (needs the names above)
+
+StudyResults.to_dataframe = lambda self: _native.study_dataframe(self)
+StudyResults.to_dataframe.__doc__ = "Percentiles and mean of capacity per method and penetration (pandas)."
+StudyResults.__repr__ = lambda self: _native.study_repr(self)
+StudyResults._repr_html_ = lambda self: _native.study_html(self)
 
 __all__ += ["Study", "StudyError", "StudyResults", "load_test_summary"]

@@ -449,14 +449,9 @@ class StudyResults:
         }
 
     def to_json(self, path: str | os.PathLike) -> None:
-        doc = self.summary()
-        doc["penetration"] = self.penetration.tolist()
-        doc["capacity_percentiles"] = {
-            name: {f"P{_label(p)}": _list(self.percentile_values[name][i]) for i, p in enumerate(self.percentiles)}
-            | {"mean": _list(self.mean[name])}
-            for name in self.methods
-        }
-        _write_text(path, json.dumps(doc, indent=2) + "\n")
+        from ._outputs import study_document
+
+        _write_text(path, json.dumps(study_document(self), indent=2) + "\n")
 
     def to_csv(self, path: str | os.PathLike) -> None:
         u = self.units

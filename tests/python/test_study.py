@@ -127,7 +127,7 @@ def test_outputs_and_the_command_line_give_the_same_numbers(typical, cli, tmp_pa
     assert not (tmp_path / "s.svg").exists()  # the command's --plot replaces the file's
     doc = json.loads((tmp_path / "s.json").read_text())
     assert set(doc["methods"]) == {"API RP 2A", "FHWA"}
-    assert 0.0 <= doc["methods"]["FHWA"]["probability_capacity_exceeds_load"] <= 1.0
+    assert 0.0 <= doc["methods"]["FHWA"]["probabilityCapacityExceedsLoad"] <= 1.0
 
     (tmp_path / "broken.json").write_text('{"project": 3}')
     bad = subprocess.run([cli, "study", str(tmp_path / "broken.json")], capture_output=True, text=True)

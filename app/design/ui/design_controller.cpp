@@ -16,12 +16,11 @@
 #include "app/design/design_plots.h"
 #include "app/design/ui/dlg_design.h"
 #include "app/dialogs/input_window_host.h"
+#include "common/version.h"
 
 namespace korva::ui {
 
 namespace {
-
-constexpr const char* kVersion = "2015.7.1";
 
 std::filesystem::path ProjectPath(const TInputWindowHost& host) { return host.project().FileName; }
 
@@ -172,7 +171,7 @@ bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QS
     return false;
   }
   const QDate today = QDate::currentDate();
-  const app::TPackageInfo info{kVersion, app::PackageDate(today.year(), today.month(), today.day()), paper};
+  const app::TPackageInfo info{korva::kVersion, app::PackageDate(today.year(), today.month(), today.day()), paper};
   std::string message;
   const bool written = app::WriteCalculationPackage(mHost.project(), mHost.plots(), lines, mOptions, info,
                                                     path.toStdString(), message);

@@ -375,8 +375,9 @@ TEST_F(MainFormTest, RunTheEngineStopsIsNotReportedAsCompleted) {
 
 TEST_F(MainFormTest, AnInstalledProgramFindsTheEngineInTheLibFolder) {
   const QString project = copyExample("clay-over-sand-pipe/clay_over_sand.kv7d", "pile.kv7d");
-  ASSERT_TRUE(folder().mkpath("bin") && folder().mkpath("lib"));
-  ASSERT_TRUE(QFile::link(QDir(KORVA_ENGINE_DIR).filePath("KORVA2015_DLL.so"), folder().filePath("lib/KORVA2015_DLL.so")));
+  ASSERT_TRUE(folder().mkpath("bin") && folder().mkpath("lib/korva"));
+  ASSERT_TRUE(QFile::link(QDir(KORVA_ENGINE_DIR).filePath("KORVA2015_DLL.so"),
+                          folder().filePath("lib/korva/KORVA2015_DLL.so")));
   TTestMainForm form;
   form.setEngineFolder(folder().filePath("bin"));
   form.openFileName(project, 1);

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/controls/ui/data_edit.h"
@@ -28,6 +30,7 @@
 #include "app/main/project_paths.h"
 #include "app/main/results_panel.h"
 #include "app/plot/ui/plot_form.h"
+#include "common/version.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -159,6 +162,20 @@ TEST_F(MainWindowExtras, HelpOpensTheUserGuideInTheProgramsOwnWindow) {
   EXPECT_EQ(form.findChildren<THelpViewer*>().size(), 1);
   EXPECT_TRUE(mBoxes.messages.isEmpty());
   help->close();
+}
+
+TEST_F(MainWindowExtras, AboutNamesTheBuildsVersion) {
+  TMainForm form;
+  QString text;
+  // The about box is modal: read it and close it once it shows.
+  QTimer::singleShot(0, [&text] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      box->accept();
+    }
+  });
+  form.action("HelpAbout")->trigger();
+  EXPECT_TRUE(text.contains(QStringLiteral("version %1").arg(QString::fromLatin1(korva::kVersion)))) << text.toStdString();
 }
 
 TEST_F(MainWindowExtras, ToolbarButtonsHaveIconsAndNameTheirCommandAndShortcut) {

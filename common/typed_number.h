@@ -1,0 +1,25 @@
+// A number as the user typed it: inputs are held in single precision, so 1e-4 becomes the
+// double 9.999999747378752e-05. Written or handed on, such a value is shown as the shortest
+// text that reads back to the same float.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace korva {
+
+/// Returns `value`, or, when it is exactly a float (a single-precision input, or a plain
+/// number such as 0.5), the double nearest to the shortest text of that float: 1e-4 rather
+/// than 9.999999747378752e-05. Any other double is returned unchanged.
+inline double TypedNumber(double value) {
+  const float single = static_cast<float>(value);
+  if (!std::isfinite(value) || static_cast<double>(single) != value) return value;
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, single);
+  double typed = value;
+  if (ec == std::errc()) std::from_chars(text, end, typed);
+  return typed;
+}
+
+}  // namespace korva
