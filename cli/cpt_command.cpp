@@ -14,6 +14,7 @@
 #include "app/project/text_file.h"
 #include "cli/run_command.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 
 namespace korva::cli {
 
@@ -115,6 +116,13 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
 
   std::filesystem::path cptPath = options.project;
   cptPath.replace_extension(".cpt");
+  // The files written must not be the sounding being imported.
+  for (const std::filesystem::path& written : {cptPath, options.project}) {
+    if (std::string e = OutputOverInput(written, {{options.file, "the sounding file being imported"}}); !e.empty()) {
+      err << OneLine(e) << "\n";
+      return kExitUsage;
+    }
+  }
   project.SetCptPoints(points.points);
   project.CptSoundingSource = CptSoundingSourceText(options.file.filename().string(), sounding.id, file.format);
   std::vector<int> changed;
@@ -138,7 +146,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
         << points.points.size() << " points" << (check.ok ? "." : ": " + check.message) << "\n";
     return kExitUsage;
   }
-  out << "Imported sounding " << sounding.id << " (" << CptFileFormatName(file.format) << ", "
+  out << "Imported sounding " << ShortCptId(sounding.id) << " (" << CptFileFormatName(file.format) << ", "
       << (depth == TCptDepthReference::Corrected ? "corrected depth" : "penetration length") << ") into "
       << platform::PathText(cptPath) << ":\n  " << DescribeCptPoints(points, project.UnitSystem) << "\n";
   for (int row : changed) {
