@@ -88,6 +88,16 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
 
+  // The files written must not be the sounding being imported.
+  std::filesystem::path cptPath = options.project;
+  cptPath.replace_extension(".cpt");
+  for (const std::filesystem::path& written : {cptPath, options.project}) {
+    if (std::string e = OutputOverInput(written, {{options.file, "the sounding file being imported"}}); !e.empty()) {
+      err << OneLine(e) << "\n";
+      return kExitUsage;
+    }
+  }
+
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, options.project, project_format::kKorva2015);
   if (!read.ok) {
@@ -114,15 +124,6 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
 
-  std::filesystem::path cptPath = options.project;
-  cptPath.replace_extension(".cpt");
-  // The files written must not be the sounding being imported.
-  for (const std::filesystem::path& written : {cptPath, options.project}) {
-    if (std::string e = OutputOverInput(written, {{options.file, "the sounding file being imported"}}); !e.empty()) {
-      err << OneLine(e) << "\n";
-      return kExitUsage;
-    }
-  }
   project.SetCptPoints(points.points);
   project.CptSoundingSource = CptSoundingSourceText(options.file.filename().string(), sounding.id, file.format);
   std::vector<int> changed;

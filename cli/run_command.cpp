@@ -164,10 +164,10 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
   // Every output is checked against every input (and the engine's own outputs) before
   // anything is written, so that a mistyped name never replaces the project.
-  std::vector<InputFile> inputs = ProjectInputs(names.inputDataPath);
-  inputs.push_back({names.cptDataPath, "the project's CPT data file"});
-  inputs.push_back({names.reportPath, "the report of this run"});
-  inputs.push_back({names.plotDataPath, "the plot data file of this run"});
+  std::vector<InputFile> inputs = {{names.reportPath, "the report of this run"},
+                                   {names.plotDataPath, "the plot data file of this run"},
+                                   {names.cptDataPath, "the project's CPT data file"}};
+  for (InputFile& input : ProjectInputs(names.inputDataPath)) inputs.push_back(std::move(input));
   if (!options.namesFile.empty()) inputs.push_back({options.namesFile, "the run-names file being read"});
   if (options.loadTest && !options.loadTest->empty()) inputs.push_back({*options.loadTest, "the load-test file being read"});
   std::vector<std::filesystem::path> outputs;

@@ -41,10 +41,10 @@ std::string TargetRefusal(const platform::OutputTarget& target) {
   }
 }
 
-bool WriteStream(const fs::path& requested, const fs::path& real, std::string_view bytes, std::string& error) {
+bool WriteToStream(const fs::path& requested, const fs::path& real, std::string_view bytes, std::string& error) {
   platform::FileHandle handle = -1;
   std::string cause;
-  if (!platform::OpenStreamForWriting(real, handle, cause) || !platform::WriteAll(handle, bytes, cause)) {
+  if (!platform::OpenStreamForWriting(real, handle, cause) || !platform::WriteStream(handle, bytes, cause)) {
     platform::CloseQuietly(handle);
     error = CannotWrite(requested, cause);
     return false;
@@ -108,7 +108,7 @@ bool WriteFileSafely(const fs::path& path, std::string_view bytes, std::string& 
     error = CannotWrite(path, why);
     return false;
   }
-  if (target.kind == platform::OutputKind::Stream) return WriteStream(path, target.real, bytes, error);
+  if (target.kind == platform::OutputKind::Stream) return WriteToStream(path, target.real, bytes, error);
 
   std::random_device device;
   std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());

@@ -116,6 +116,9 @@ TCsvTable ReadCsvTable(std::string_view text) {
       table.clearRows();
       return table;
     }
+    // A row of empty fields carries nothing: it is skipped like a blank line, so that a
+    // file of separators alone takes no memory beyond its text.
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) continue;
     if (decimalComma) {
       for (std::string& field : fields) {
         if (field.find('.') == std::string::npos && std::count(field.begin(), field.end(), ',') == 1) {

@@ -59,7 +59,7 @@ private:
 
 /// Reads delimited text. The separator is the first of ";", tab and "," the header row (the
 /// first line that is not blank) holds, else runs of blanks. Fields may be quoted; blank lines
-/// are skipped. With ";" or tab as separator a decimal comma in a number becomes a point.
+/// and rows of empty fields are skipped. With ";" or tab as separator a decimal comma in a number becomes a point.
 /// Fails, naming the line, for an unclosed quote or a file without a header row.
 TCsvTable ReadCsvTable(std::string_view text);
 

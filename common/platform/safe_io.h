@@ -46,6 +46,10 @@ bool OpenStreamForWriting(const std::filesystem::path& path, FileHandle& handle,
 /// Writes every byte; false with the system's reason on the first failure.
 bool WriteAll(FileHandle handle, std::string_view bytes, std::string& cause);
 
+/// Writes every byte to a pipe or device; a reader gone away is a failure with a reason
+/// (EPIPE), never a signal that ends the program.
+bool WriteStream(FileHandle handle, std::string_view bytes, std::string& cause);
+
 /// Gives a new file the permission bits of the file it replaces (POSIX only).
 void KeepMode(FileHandle handle, std::uint32_t mode);
 

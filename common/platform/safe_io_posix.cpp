@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,19 @@ bool OpenStreamForWriting(const fs::path& path, FileHandle& handle, std::string&
   }
   handle = fd;
   return true;
+}
+
+bool WriteStream(FileHandle handle, std::string_view bytes, std::string& cause) {
+  // A reader that goes away early (`| head`) gives EPIPE and a message, not a program
+  // killed by SIGPIPE.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool changed = ::sigaction(SIGPIPE, &ignore, &previous) == 0;
+  const bool written = WriteAll(handle, bytes, cause);
+  if (changed) ::sigaction(SIGPIPE, &previous, nullptr);
+  return written;
 }
 
 bool WriteAll(FileHandle handle, std::string_view bytes, std::string& cause) {

@@ -96,6 +96,10 @@ bool WriteAll(FileHandle handle, std::string_view bytes, std::string& cause) {
   return true;
 }
 
+bool WriteStream(FileHandle handle, std::string_view bytes, std::string& cause) {
+  return WriteAll(handle, bytes, cause);
+}
+
 void KeepMode(FileHandle, std::uint32_t) {}
 
 bool SyncAndClose(FileHandle& handle, bool sync, std::string& cause) {

@@ -74,6 +74,13 @@ def load_test_summary(paths, criterion: str = "davisson", *, json_file=None, csv
     projects = _projects(paths)
     if not projects:
         raise ValueError("no project with a load test (.kvloadtest) found")
+    # Every output against every project's files, before any project runs.
+    inputs = [f for path in projects for f in _korva.project_files(path)]
+    for target in (json_file, csv_file, plot):
+        if target:
+            problem = _korva.output_check(os.fspath(target), inputs)
+            if problem:
+                raise ValueError(problem)
     pairs, skipped = [], []
     for path in projects:
         name = os.path.splitext(os.path.basename(path))[0]

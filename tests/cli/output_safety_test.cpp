@@ -268,7 +268,7 @@ const ImportCase kImportCases[] = {
      "too small to describe a soil"},
     {"Utf16",
      [](CptImportOptions&, const fs::path& d) {
-       const std::u16string text = u"\xFEFFdepth [m],qc [MPa]\n1,2\n";
+       const std::u16string text = u"\uFEFFdepth [m],qc [MPa]\n1,2\n";
        std::ofstream(d / "s.csv", std::ios::binary)
            .write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
      },
@@ -288,13 +288,13 @@ const ImportCase kImportCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CptImportRefuses, ::testing::ValuesIn(kImportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A 60 MB table of empty fields is read within a small multiple of its size.
+// A 60 MB table of (nearly) empty fields is read within a small multiple of its size.
 TEST(CsvTable, EmptyFieldsTakeLittleMemory) {
   Folder dir;
   {
     std::ofstream csv(dir.path / "empty.csv", std::ios::binary);
     csv << "depth,qc\n";
-    const std::string line(999, ',');
+    const std::string line = "1" + std::string(999, ',');  // one value, 999 empty fields
     for (int i = 0; i < 60000; ++i) csv << line << '\n';
   }
   const int code = InChild([&] {
