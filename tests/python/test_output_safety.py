@@ -57,8 +57,8 @@ def test_study_outputs_are_checked_before_the_first_run(project, output, message
     os.link(project, folder / "hard.csv")
     os.symlink(project, folder / "link.json")
     (folder / "folder").mkdir()
-    before = {p.name: p.read_bytes() for p in folder.iterdir() if p.is_file()}
     path = _study_file(folder, project, output)
+    before = {p.name: p.read_bytes() for p in folder.iterdir() if p.is_file()}
     if message is None:
         with pytest.raises(AssertionError, match="a run was started"):
             korva.study(path, executor=_NoRuns())
@@ -115,6 +115,7 @@ def test_results_go_into_a_fifo_as_a_stream(project, tmp_path):
 
 
 def test_run_makes_its_folder_but_not_a_missing_parent(project, tmp_path):
+    (tmp_path / "P.kvloadtest").unlink()
     p = korva.Project.read(project)
     with pytest.raises(FileNotFoundError, match="does not exist"):
         korva.run(p, out_dir=tmp_path / "typo" / "out")
