@@ -73,11 +73,15 @@ std::string OutputOverInput(const fs::path& output, const std::vector<InputFile>
     if (input.path.empty()) continue;
     // Existing files are compared by identity (device and inode, or the Windows file
     // index); a name not made yet by its absolute, normalised spelling.
-    const std::optional<bool> same = platform::SameExistingFile(output, input.path);
-    std::error_code error;
-    if (same ? *same
-             : fs::weakly_canonical(fs::absolute(output, error), error) ==
-                   fs::weakly_canonical(fs::absolute(input.path, error), error)) {
+    std::optional<bool> same = platform::SameExistingFile(output, input.path);
+    if (!same) {
+      std::error_code a;
+      std::error_code b;
+      const fs::path x = fs::weakly_canonical(fs::absolute(output, a), a);
+      const fs::path y = fs::weakly_canonical(fs::absolute(input.path, b), b);
+      same = !a && !b && !x.empty() && x == y;
+    }
+    if (*same) {
       return "Output file " + platform::PathText(output) + " is " + input.role + "; choose another name.";
     }
   }
