@@ -225,8 +225,13 @@ bool SplitCptDelimited(std::string_view line, char separator, std::vector<std::s
 }
 
 TCptFileFormat DetectCptFileFormat(std::string_view text) {
-  for (std::string_view line : SplitCptLines(text)) {
-    line = TrimCptField(line);
+  // Line by line up to the first that is not blank (a list of every line would cost 16
+  // bytes a line of the file).
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::string_view line = TrimCptField(text.substr(at, end - at));
+    at = end + 1;
     if (line.empty()) continue;
     if (line.size() >= 6 && EqualNoCase(line.substr(0, 6), "#GEFID")) return TCptFileFormat::Gef;
     if (line.rfind("\"GROUP\"", 0) == 0) return TCptFileFormat::Ags;
