@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -26,7 +25,8 @@ std::string CsvField(const std::string& field) {
   return quoted + "\"";
 }
 
-std::vector<std::filesystem::path> ExpandProjects(const std::vector<std::filesystem::path>& inputs) {
+std::vector<std::filesystem::path> ExpandProjects(const std::vector<std::filesystem::path>& inputs,
+                                                  std::vector<std::filesystem::path>* skipped) {
   std::vector<std::filesystem::path> projects;
   for (const std::filesystem::path& input : inputs) {
     std::error_code ec;
@@ -36,7 +36,12 @@ std::vector<std::filesystem::path> ExpandProjects(const std::vector<std::filesys
     }
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(input, ec)) {
-      if (entry.is_regular_file(ec) && entry.path().extension() == ".kv7d") found.push_back(entry.path());
+      if (entry.path().extension() != ".kv7d") continue;
+      if (entry.is_regular_file(ec)) {
+        found.push_back(entry.path());
+      } else if (skipped != nullptr) {
+        skipped->push_back(entry.path());
+      }
     }
     std::sort(found.begin(), found.end());
     projects.insert(projects.end(), found.begin(), found.end());
@@ -58,10 +63,28 @@ void ShowProgress(std::ostream& err, int done, int total, std::chrono::steady_cl
 }  // namespace
 
 int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  const std::vector<std::filesystem::path> projects = ExpandProjects(options.inputs);
+  std::vector<std::filesystem::path> skipped;
+  const std::vector<std::filesystem::path> projects = ExpandProjects(options.inputs, &skipped);
+  std::sort(skipped.begin(), skipped.end());
+  for (const std::filesystem::path& path : skipped) {
+    err << "korva batch: skipped " << platform::PathText(path) << ": not a regular file\n";
+  }
   if (projects.empty()) {
     err << "korva batch: no projects found\n";
     return kExitUsage;
+  }
+  // The summary is checked against every project's files before any run starts.
+  const std::filesystem::path summary =
+      options.summary.empty() ? projects.front().parent_path() / "korva_batch_summary.csv" : options.summary;
+  {
+    std::vector<InputFile> inputs;
+    for (const std::filesystem::path& project : projects) {
+      for (InputFile& input : ProjectInputs(project)) inputs.push_back(std::move(input));
+    }
+    if (std::string e = OutputError(summary, inputs); !e.empty()) {
+      err << "korva batch: " << OneLine(e) << '\n';
+      return kExitUsage;
+    }
   }
   const int total = static_cast<int>(projects.size());
   int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -111,12 +134,9 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
              "," + top + "," + CsvField(r.message) + "\n";
     }
   }
-  const std::filesystem::path summary =
-      options.summary.empty() ? projects.front().parent_path() / "korva_batch_summary.csv" : options.summary;
-  std::ofstream file(summary, std::ios::binary);
-  file << csv;
-  if (!file) {
-    err << "korva batch: cannot write the summary " << platform::PathText(summary) << '\n';
+  std::string error;
+  if (!WriteFileSafely(summary, csv, error)) {
+    err << "korva batch: " << OneLine(error) << '\n';
     return kExitUsage;
   }
   int stopped = 0;

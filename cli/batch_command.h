@@ -23,8 +23,10 @@ struct BatchOptions {
 };
 
 /// Returns the projects named by `inputs`: files as given, folders expanded to their
-/// .kv7d files in name order.
-std::vector<std::filesystem::path> ExpandProjects(const std::vector<std::filesystem::path>& inputs);
+/// .kv7d files in name order. A folder's *.kv7d entries that are not regular files (a
+/// folder, a FIFO, a link leading nowhere) are left out and added to `skipped` when given.
+std::vector<std::filesystem::path> ExpandProjects(const std::vector<std::filesystem::path>& inputs,
+                                                  std::vector<std::filesystem::path>* skipped = nullptr);
 
 /// Runs every project (each writes its report and plot data beside itself), writes the
 /// summary CSV and prints where it is. Returns 0 only when every project ran with status

@@ -14,6 +14,7 @@
 #include "app/project/text_file.h"
 #include "cli/run_command.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 
 namespace korva::cli {
 
@@ -87,6 +88,16 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
 
+  // The files written must not be the sounding being imported.
+  std::filesystem::path cptPath = options.project;
+  cptPath.replace_extension(".cpt");
+  for (const std::filesystem::path& written : {cptPath, options.project}) {
+    if (std::string e = OutputOverInput(written, {{options.file, "the sounding file being imported"}}); !e.empty()) {
+      err << OneLine(e) << "\n";
+      return kExitUsage;
+    }
+  }
+
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, options.project, project_format::kKorva2015);
   if (!read.ok) {
@@ -113,8 +124,6 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
 
-  std::filesystem::path cptPath = options.project;
-  cptPath.replace_extension(".cpt");
   project.SetCptPoints(points.points);
   project.CptSoundingSource = CptSoundingSourceText(options.file.filename().string(), sounding.id, file.format);
   std::vector<int> changed;
@@ -138,7 +147,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
         << points.points.size() << " points" << (check.ok ? "." : ": " + check.message) << "\n";
     return kExitUsage;
   }
-  out << "Imported sounding " << sounding.id << " (" << CptFileFormatName(file.format) << ", "
+  out << "Imported sounding " << ShortCptId(sounding.id) << " (" << CptFileFormatName(file.format) << ", "
       << (depth == TCptDepthReference::Corrected ? "corrected depth" : "penetration length") << ") into "
       << platform::PathText(cptPath) << ":\n  " << DescribeCptPoints(points, project.UnitSystem) << "\n";
   for (int row : changed) {

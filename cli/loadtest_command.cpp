@@ -132,6 +132,12 @@ int LoadTestImportCommand(const LoadTestImportOptions& options, std::ostream& ou
     return kExitUsage;
   }
   const std::filesystem::path target = app::LoadTestFilePath(options.project);
+  if (std::string e = OutputOverInput(target, {{options.file, "the table being imported"},
+                                               {options.project, "the project being read"}});
+      !e.empty()) {
+    err << "korva loadtest import: " << OneLine(e) << '\n';
+    return kExitUsage;
+  }
   if (!app::WriteLoadTestFile(target, test, error)) {
     err << "korva loadtest import: " << error << '\n';
     return kExitUsage;
@@ -183,6 +189,20 @@ int LoadTestSummaryCommand(const LoadTestSummaryOptions& options, std::ostream& 
   if (projects.empty()) {
     err << "korva loadtest summary: no project with a load test (.kvloadtest) found\n";
     return kExitUsage;
+  }
+  // The outputs are checked against every project's files before any project runs.
+  {
+    std::vector<InputFile> inputs;
+    for (const std::filesystem::path& project : projects) {
+      for (InputFile& input : ProjectInputs(project)) inputs.push_back(std::move(input));
+    }
+    for (const std::filesystem::path* output : {&options.jsonFile, &options.csvFile, &options.plotFile}) {
+      if (output->empty()) continue;
+      if (std::string e = OutputError(*output, inputs); !e.empty()) {
+        err << "korva loadtest summary: " << OneLine(e) << '\n';
+        return kExitUsage;
+      }
+    }
   }
   std::vector<app::TLoadTestPair> pairs;
   std::vector<std::string> skipped;

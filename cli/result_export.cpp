@@ -3,12 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "cli/design_output.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 #include "common/typed_number.h"
 #include "common/version.h"
 
@@ -34,26 +34,9 @@ nlohmann::json CurveJson(const CurveDetail& curve, const char* x, const char* y)
   return {{"number", curve.number}, {"depth", curve.depth}, {"points", points}};
 }
 
-// Writes `text` to `path` through a temporary file renamed over it.
+// Writes `text` to `path` through the safe writer (common/safe_file.h).
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << text;
-    if (!out) {
-      error = "cannot write " + platform::PathText(path);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot write " + platform::PathText(path) + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return WriteFileSafely(path, text, error);
 }
 
 std::string CsvCurves(const std::vector<CurveDetail>& curves, const Units& u) {
@@ -147,6 +130,11 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   if (!loadTestJson.empty()) doc["loadTest"] = nlohmann::json::parse(loadTestJson);
   TypeNumbers(doc);
   return WriteText(path, doc.dump(2) + "\n", error);
+}
+
+std::vector<std::string> CsvResultNames() {
+  return {"required_penetration.csv", "load_test.csv",         "capacity.csv",        "tz_curves.csv",
+          "tip_curve.csv",            "load_distribution.csv", "load_settlement.csv", "extra_tz_curves.csv"};
 }
 
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/design/required_penetration.h"
 #include "engine/driver/run_analysis.h"
@@ -25,6 +26,9 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
 /// `loadTestCsv` its comparison table) also load_test.csv.
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
                      const app::TDesignCheck* design = nullptr, const std::string& loadTestCsv = {});
+
+/// The names of every table WriteCsvResults may write, for the checks before a run.
+std::vector<std::string> CsvResultNames();
 
 /// Version of the layout of the run JSON (key `schemaVersion`; docs/schemas/run.schema.json).
 inline constexpr int kRunSchemaVersion = 1;

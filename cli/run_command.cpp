@@ -14,6 +14,7 @@
 #include "engine/io/fortran_format.h"
 #include "engine/io/run_names.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 
 namespace korva::cli {
 namespace {
@@ -74,6 +75,13 @@ io::RunNamesFile NamesBeside(const std::filesystem::path& project, const std::fi
 }
 
 }  // namespace
+
+std::vector<InputFile> ProjectInputs(const std::filesystem::path& project) { return ProjectFileInputs(project); }
+
+std::string OutputError(const std::filesystem::path& output, const std::vector<InputFile>& inputs) {
+  if (std::string e = OutputOverInput(output, inputs); !e.empty()) return e;
+  return OutputRefusal(output);
+}
 
 RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock) {
   std::error_code ec;
@@ -143,6 +151,34 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     loadTest = ReadLoadTestFor(names.inputDataPath, *options.loadTest, error);
     if (!loadTest) {
       err << "korva: " << OneLine(error) << '\n';
+      return kExitUsage;
+    }
+  }
+
+  if (!options.design.resistanceFactors.empty() && !options.design.load && !design.options.compressionLoad &&
+      !design.options.tensionLoad) {
+    err << "korva: --resistance-factors needs a design load: give --design-load or set one in "
+        << platform::PathText(app::DesignFilePath(names.inputDataPath)) << '\n';
+    return kExitUsage;
+  }
+
+  // Every output is checked against every input (and the engine's own outputs) before
+  // anything is written, so that a mistyped name never replaces the project.
+  std::vector<InputFile> inputs = {{names.reportPath, "the report of this run"},
+                                   {names.plotDataPath, "the plot data file of this run"},
+                                   {names.cptDataPath, "the project's CPT data file"}};
+  for (InputFile& input : ProjectInputs(names.inputDataPath)) inputs.push_back(std::move(input));
+  if (!options.namesFile.empty()) inputs.push_back({options.namesFile, "the run-names file being read"});
+  if (options.loadTest && !options.loadTest->empty()) inputs.push_back({*options.loadTest, "the load-test file being read"});
+  std::vector<std::filesystem::path> outputs;
+  if (!options.jsonFile.empty()) outputs.push_back(options.jsonFile);
+  if (!options.csvDir.empty()) {
+    for (const std::string& name : CsvResultNames()) outputs.push_back(options.csvDir / name);
+  }
+  if (!options.pdfFile.empty()) outputs.push_back(options.pdfFile);
+  for (const std::filesystem::path& output : outputs) {
+    if (std::string e = OutputError(output, inputs); !e.empty()) {
+      err << "korva: " << OneLine(e) << '\n';
       return kExitUsage;
     }
   }

@@ -6,8 +6,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/design_output.h"
+#include "common/safe_file.h"
 #include "common/version.h"
 #include "engine/driver/run_analysis.h"
 
@@ -50,6 +52,14 @@ struct RunOptions {
 /// Runs `project` with its report, plot data and CPT data file beside it, with the
 /// command line's version tag. Missing projects give status 1 with a message.
 RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock);
+
+/// The files read or written beside `project` by a run (project, CPT data, design and
+/// load-test files, report, plot data), for the refusal of an output over any of them.
+std::vector<InputFile> ProjectInputs(const std::filesystem::path& project);
+
+/// Why `output` may not be written: it names one of `inputs`, or it cannot be written at
+/// all (a folder, a read-only file); empty when it may.
+std::string OutputError(const std::filesystem::path& output, const std::vector<InputFile>& inputs);
 
 /// Runs one analysis and prints its status, one summary line per selected method and
 /// the report path to `out`; problems with the command's own files go to `err`.

@@ -23,6 +23,7 @@
 #include "app/project/project_file.h"
 #include "app/project/project_tables.h"
 #include "app/project/text_file.h"
+#include "common/safe_file.h"
 #include "common/typed_number.h"
 #include "common/version.h"
 #include "engine/driver/run_analysis.h"
@@ -511,6 +512,55 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
       name, [](Project& p) { return p.data().member; }, [](Project& p, decltype(app::TProgramData::member) v) { \
         p.data().member = v; }, doc)
 
+
+// The safe writer and the regular-file reader (common/safe_file.h) for the Python parts, so
+// that their outputs and inputs follow the same rules as the command line's. Failures raise
+// OSError with the writer's message.
+[[noreturn]] void RaiseOsError(const std::string& message) {
+  PyErr_SetString(PyExc_OSError, message.c_str());
+  throw py::error_already_set();
+}
+
+void WriteFileForPython(const std::filesystem::path& path, const py::bytes& data,
+                        const std::vector<std::pair<std::filesystem::path, std::string>>& inputs) {
+  std::vector<InputFile> files;
+  for (const auto& [input, role] : inputs) files.push_back({input, role});
+  const std::string_view bytes(data);
+  std::string error;
+  bool written = false;
+  {
+    py::gil_scoped_release release;
+    written = WriteFileSafely(path, bytes, error, files);
+  }
+  if (!written) RaiseOsError(error);
+}
+
+py::bytes ReadFileForPython(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  std::string bytes;
+  std::string error;
+  const ReadStatus status = ReadRegularFile(path, maxBytes, bytes, error);
+  if (status == ReadStatus::Missing) {
+    PyErr_SetString(PyExc_FileNotFoundError, error.c_str());
+    throw py::error_already_set();
+  }
+  if (status != ReadStatus::Read) RaiseOsError(error);
+  return py::bytes(bytes);
+}
+
+std::string OutputCheckForPython(const std::filesystem::path& output,
+                                 const std::vector<std::pair<std::filesystem::path, std::string>>& inputs) {
+  std::vector<InputFile> files;
+  for (const auto& [input, role] : inputs) files.push_back({input, role});
+  if (std::string e = OutputOverInput(output, files); !e.empty()) return e;
+  return OutputRefusal(output);
+}
+
+std::vector<std::pair<std::filesystem::path, std::string>> ProjectFilesForPython(const std::filesystem::path& project) {
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  for (const InputFile& input : ProjectFileInputs(project)) files.emplace_back(input.path, input.role);
+  return files;
+}
+
 }  // namespace
 
 // Load tests (load_test_module.cpp).
@@ -684,6 +734,13 @@ PYBIND11_MODULE(_korva, m) {
   m.def("run_samples", &RunSamples, py::arg("input_text"), py::arg("cpt_text"), py::arg("file_name"),
         py::arg("targets"), py::arg("factors"));
   m.def("method_name", &app::MethodShortName);
+  m.def("write_file", &WriteFileForPython, py::arg("path"), py::arg("data"),
+        py::arg("inputs") = std::vector<std::pair<std::filesystem::path, std::string>>{});
+  m.def("read_file", &ReadFileForPython, py::arg("path"), py::arg("max_bytes"));
+  m.def("output_check", &OutputCheckForPython, py::arg("output"), py::arg("inputs"));
+  m.def("project_files", &ProjectFilesForPython, py::arg("project"));
+  m.attr("MAX_COMPANION_FILE_BYTES") = kMaxCompanionFileBytes;
+  m.attr("MAX_IMPORT_FILE_BYTES") = kMaxImportFileBytes;
   // Code -> the name the results give each method, from the desktop core's method table.
   py::dict summaryNames;
   for (const app::TDesignMethod& method : app::kDesignMethods) {

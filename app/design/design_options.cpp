@@ -3,13 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "app/project/program_data.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 #include "common/version.h"
 
 namespace korva::app {
@@ -74,6 +73,9 @@ std::optional<double> DesignLoadIn(const TDesignOptions& options, bool tension, 
 
 std::string DesignLoadError(double load) {
   if (!std::isfinite(load) || load <= 0.0) return "The design load must be greater than 0.";
+  // The design table prints the load with one decimal in a fixed column; a load no pile
+  // carries would print as hundreds of digits.
+  if (load >= kMaxDesignLoad) return "The design load is too large to print: it must be less than 1000000000.";
   return {};
 }
 
@@ -121,16 +123,19 @@ std::filesystem::path DesignFilePath(const std::filesystem::path& projectPath) {
 TDesignRead ReadDesignFile(const std::filesystem::path& path) {
   TDesignRead read;
   read.options = DefaultDesignOptions();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return read;
+  // Only a regular file within the cap: a FIFO never hangs a run, /dev/zero is refused.
+  std::string bytes;
+  std::string error;
+  const ReadStatus status = ReadRegularFile(path, kMaxCompanionFileBytes, bytes, error);
+  if (status == ReadStatus::Missing) return read;
   read.exists = true;
+  if (status != ReadStatus::Read) {
+    read.error = error;
+    return read;
+  }
   const std::string where = platform::PathText(path) + ": ";
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EDesignFile(where + "cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) throw EDesignFile(where + "is not a design options file (JSON)");
     TDesignOptions options = DefaultDesignOptions();
     if (doc.contains("loadUnit")) {
@@ -176,10 +181,16 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
         if (!entry.is_object() || !entry.contains("code") || !entry.at("code").is_number_integer()) {
           throw EDesignFile(where + "each resistance factor entry needs an integer method code");
         }
-        const int code = entry.at("code").get<int>();
-        if (!IsMethodCode(code)) {
-          throw EDesignFile(where + "method code " + std::to_string(code) + " is not 1 to 9");
+        // Read wide, so that 4294967297 is refused rather than cut to 1.
+        const nlohmann::json& given = entry.at("code");
+        const std::string text = given.dump();
+        const long long wide = given.is_number_unsigned() && given.get<unsigned long long>() > 1000u
+                                   ? 1000
+                                   : given.get<long long>();
+        if (wide < 1 || wide > kMethodCount || !IsMethodCode(static_cast<int>(wide))) {
+          throw EDesignFile(where + "method code " + text + " is not 1 to 9");
         }
+        const int code = static_cast<int>(wide);
         const std::string item = where + "resistance factors of " + MethodShortName(code) + ": ";
         TResistanceFactors f;
         f.skin = OptionalNumber(entry, "skin", item);
@@ -221,24 +232,11 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
   }
   doc["resistanceFactors"] = factors;
 
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << '\n';
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      error = "Cannot write the design options file " + platform::PathText(path) + ".";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    error = "Cannot write the design options file " + platform::PathText(path) + ".";
+  std::string cause;
+  if (!WriteFileSafely(path, doc.dump(2) + "\n", cause)) {
+    const std::string prefix = "Cannot write " + platform::PathText(path) + ": ";
+    if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
+    error = "Cannot write the design options file " + platform::PathText(path) + ": " + cause;
     return false;
   }
   return true;

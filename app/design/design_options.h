@@ -65,6 +65,8 @@ std::optional<double> DesignLoadIn(const TDesignOptions& options, bool tension, 
 
 /// Messages for bad entries, empty when the value is acceptable.
 std::string DesignLoadError(double load);
+/// Design loads from this value up are refused: the design table could not print them.
+inline constexpr double kMaxDesignLoad = 1e9;
 std::string ResistanceFactorError(double factor);
 std::string FactorOfSafetyError(double factor);
 

@@ -51,15 +51,18 @@ std::string HeaderUnit(std::string_view header) {
   return std::string(Trim(header.substr(open + 1, close - open - 1)));
 }
 
-std::optional<double> Field(const std::vector<std::string>& row, int column) {
+std::optional<double> Field(const TCsvRow& row, int column) {
   if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return std::nullopt;
   const std::string_view text = Trim(row[static_cast<std::size_t>(column)]);
   if (text.empty()) return std::nullopt;
   return ParseDecimal(text);
 }
 
-bool Blank(const std::vector<std::string>& row) {
-  return std::all_of(row.begin(), row.end(), [](const std::string& f) { return Trim(f).empty(); });
+bool Blank(const TCsvRow& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (!Trim(row[i]).empty()) return false;
+  }
+  return true;
 }
 
 TLoadTestImport Refused(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -67,6 +70,7 @@ TLoadTestImport Refused(std::string message) { return {std::nullopt, std::move(m
 }  // namespace
 
 TLoadTestImport ImportLoadTestCsv(std::string_view text, const TLoadTestCsvColumns& columns) {
+  if (const std::string problem = TextEncodingProblem(text); !problem.empty()) return Refused("the table: " + problem + ".");
   const TCsvTable table = ReadCsvTable(text);
   if (!table.ok) return Refused(table.message);
   const int load = ColumnIndex(table, columns.load);
@@ -99,10 +103,10 @@ TLoadTestImport ImportLoadTestCsv(std::string_view text, const TLoadTestCsvColum
   test.loadUnit = loadUnit;
   test.settlementUnit = settlementUnit;
   std::vector<int> lines;
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const std::vector<std::string>& row = table.rows[r];
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    const TCsvRow row = table.row(r);
     if (Blank(row)) continue;
-    const int line = r < table.rowLines.size() ? table.rowLines[r] : 0;
+    const int line = table.rowLine(r);
     const std::string at = "row " + std::to_string(test.points.size() + 1) + " (line " + std::to_string(line) + "): ";
     const std::optional<double> q = Field(row, load);
     const std::optional<double> s = Field(row, settlement);

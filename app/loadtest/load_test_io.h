@@ -16,10 +16,9 @@ namespace korva::app {
 bool ReadLoadTestBytes(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& bytes,
                        std::string& error, bool* missing = nullptr);
 
-/// Writes `bytes` to `path`: into a temporary file beside it, flushed and closed, then
-/// renamed over it, so that a failed write leaves an existing file untouched. Anything at
-/// `path` that is not a regular file is refused and left alone. Returns false with `error`
-/// set on failure.
+/// Writes `bytes` to `path` through the safe writer (common/safe_file.h): a temporary file
+/// beside it, synced, then renamed over it, so that a failed write leaves an existing file
+/// untouched; a FIFO or device is written in place. Returns false with `error` set on failure.
 bool WriteLoadTestBytes(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 }  // namespace korva::app

@@ -18,11 +18,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/controls/ui/message_boxes.h"
+#include "common/safe_file.h"
 
 namespace korva::ui {
 
@@ -116,15 +116,18 @@ void TReportViewer::copy() {
   QApplication::clipboard()->setText(text);
 }
 
-bool TReportViewer::saveTo(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+bool TReportViewer::saveTo(const QString& path, QString* error) const {
+  // Through the safe writer: never over the project's own files, through a temporary.
   const QByteArray bytes = mText->toPlainText().toLocal8Bit();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  const std::filesystem::path target(path.toStdU16String());
+  std::filesystem::path project(mPath.toStdU16String());
+  project.replace_extension(".kv7d");
+  std::string message;
+  const bool written =
+      WriteFileSafely(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), message,
+                      mPath.isEmpty() ? std::vector<InputFile>{} : ProjectFileInputs(project));
+  if (!written && error != nullptr) *error = QString::fromStdString(message);
+  return written;
 }
 
 void TReportViewer::printTo(QPrinter& printer) const { mText->document()->print(&printer); }
@@ -132,7 +135,8 @@ void TReportViewer::printTo(QPrinter& printer) const { mText->document()->print(
 void TReportViewer::saveAsClick() {
   const QString chosen = QFileDialog::getSaveFileName(this, tr("Save As"), mPath);
   if (chosen.isEmpty()) return;
-  if (!saveTo(chosen)) ShowMessage(this, TMessageKind::Warning, tr("The file could not be written:"), chosen);
+  QString error;
+  if (!saveTo(chosen, &error)) ShowMessage(this, TMessageKind::Warning, tr("The file could not be written:"), error);
 }
 
 void TReportViewer::printClick() {

@@ -33,8 +33,9 @@ public:
   bool findNext(bool backward = false);
   /// Copies the selection, or the whole text when nothing is selected, to the clipboard.
   void copy();
-  /// Writes the text to a file; returns false when it could not be written completely.
-  bool saveTo(const QString& path) const;
+  /// Writes the text to a file through the safe writer (never over the project's own files);
+  /// returns false, with the reason in `error`, when it could not be written completely.
+  bool saveTo(const QString& path, QString* error = nullptr) const;
   /// Prints the text in its monospaced font.
   void printTo(QPrinter& printer) const;
 

@@ -3,6 +3,10 @@
 // scatter chart of them.
 #include "app/plot/workbook_export.h"
 
+#include <random>
+
+#include "common/safe_file.h"
+
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -209,8 +213,11 @@ bool PlotHasChartData(const TGraphPlot& plot) {
   return std::any_of(plot.Lines.begin(), plot.Lines.end(), [](const auto& line) { return line->pointCount() > 0; });
 }
 
-bool WriteResultWorkbook(const std::filesystem::path& path, const std::vector<const TGraphPlot*>& plots,
-                         std::string* error) {
+namespace {
+
+// Builds the workbook at `path` (a scratch file of the caller's own).
+bool BuildWorkbook(const std::filesystem::path& path, const std::vector<const TGraphPlot*>& plots,
+                   std::string* error) {
   for (const TGraphPlot* plot : plots) {
     if (!FitsOnSheet(*plot, error)) return false;
   }
@@ -276,6 +283,53 @@ bool WriteResultWorkbook(const std::filesystem::path& path, const std::vector<co
     return false;
   }
   return FrameChartLegends(path, error);
+}
+
+}  // namespace
+
+bool WriteResultWorkbook(const std::filesystem::path& path, const std::vector<const TGraphPlot*>& plots,
+                         std::string* error) {
+  namespace fs = std::filesystem;
+  // libxlsxwriter and libzip write and rewrite a file by name, so the workbook is built in a
+  // folder made for it alone (nobody can plant a name there) and then handed whole to the
+  // safe writer, which puts it in place through a temporary or refuses.
+  std::error_code ec;
+  std::random_device random;
+  fs::path folder;
+  for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+    const fs::path candidate = fs::temp_directory_path(ec) / ("korva-workbook-" + std::to_string(random()));
+    if (fs::create_directory(candidate, ec)) folder = candidate;
+  }
+  if (folder.empty()) {
+    if (error) *error = "The workbook " + path.string() + " could not be written: no scratch folder could be made.";
+    return false;
+  }
+  fs::permissions(folder, fs::perms::owner_all, ec);
+  const fs::path scratch = folder / "plots.xlsx";
+  std::string bytes;
+  std::string cause;
+  bool built = BuildWorkbook(scratch, plots, error);
+  if (built && ReadRegularFile(scratch, std::uintmax_t(1) << 32, bytes, cause) != ReadStatus::Read) {
+    built = false;
+    if (error) *error = "The workbook " + path.string() + " could not be written: " + cause;
+  }
+  fs::remove_all(folder, ec);
+  if (!built) {
+    // The messages of the steps name the scratch file; the user knows the chosen one.
+    if (error) {
+      const std::string shown = scratch.string();
+      for (std::size_t at = error->find(shown); at != std::string::npos; at = error->find(shown, at)) {
+        error->replace(at, shown.size(), path.string());
+        at += path.string().size();
+      }
+    }
+    return false;
+  }
+  if (!WriteFileSafely(path, bytes, cause)) {
+    if (error) *error = cause;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korva::app

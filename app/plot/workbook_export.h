@@ -48,8 +48,9 @@ bool PlotHasChartData(const TGraphPlot& plot);
 /// A plot without any point gets its data sheet, no chart sheet and the status "No data".
 ///
 /// Returns false when the workbook cannot be written (folder missing, file locked, a plot
-/// too large for a sheet); `error` then receives the reason and a partly written file may
-/// remain.
+/// too large for a sheet); `error` then receives the reason. The workbook is built in a
+/// private scratch folder and put in place by the safe writer (common/safe_file.h), so a
+/// failure leaves the file at `path` as it was and no temporary behind.
 bool WriteResultWorkbook(const std::filesystem::path& path, const std::vector<const TGraphPlot*>& plots,
                          std::string* error = nullptr);
 

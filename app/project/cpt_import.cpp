@@ -53,8 +53,8 @@ std::optional<std::size_t> FindCptSounding(const TCptFile& file, std::string_vie
     }
   }
   if (matches == 1) return match;
-  message = matches > 1 ? "More than one sounding is named " + std::string(id) + "; give its full name."
-                        : "The file holds no sounding named " + std::string(id) + ".";
+  message = matches > 1 ? "More than one sounding is named " + ShortCptId(id) + "; give its full name."
+                        : "The file holds no sounding named " + ShortCptId(id) + ".";
   return std::nullopt;
 }
 

@@ -55,16 +55,48 @@ int FindColumn(const std::vector<std::string>& header, std::initializer_list<con
 
 }  // namespace
 
+void TCsvTable::addRow(const std::vector<std::string>& fields, int line) {
+  mRowFirst.push_back(static_cast<std::uint32_t>(mFieldEnds.size()));
+  mRowLines.push_back(line);
+  for (const std::string& field : fields) {
+    mText += field;
+    mFieldEnds.push_back(static_cast<std::uint32_t>(mText.size()));
+  }
+}
+
+void TCsvTable::clearRows() {
+  mText.clear();
+  mFieldEnds.clear();
+  mRowFirst.clear();
+  mRowLines.clear();
+}
+
 TCsvTable ReadCsvTable(std::string_view text) {
   TCsvTable table;
-  const std::vector<std::string_view> lines = SplitCptLines(text);
-  std::size_t index = 0;
-  while (index < lines.size() && TrimCptField(lines[index]).empty()) ++index;
-  if (index == lines.size()) {
+  // Lines are taken one at a time (a list of them would cost 16 bytes a line).
+  std::size_t at = 0;
+  int lineNumber = 0;
+  const auto nextLine = [&](std::string_view& line) {
+    if (at >= text.size()) return false;
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    line = text.substr(at, end - at);
+    at = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+    ++lineNumber;
+    return true;
+  };
+  std::string_view headerLine;
+  bool found = false;
+  while (nextLine(headerLine)) {
+    if (!TrimCptField(headerLine).empty()) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
     table.message = "The file is empty; a CSV sounding starts with a header row naming its columns.";
     return table;
   }
-  const std::string_view headerLine = lines[index];
   table.separator = headerLine.find(';') != std::string_view::npos    ? ';'
                     : headerLine.find('\t') != std::string_view::npos ? '\t'
                     : headerLine.find(',') != std::string_view::npos  ? ','
@@ -72,18 +104,21 @@ TCsvTable ReadCsvTable(std::string_view text) {
   const bool decimalComma = table.separator == ';' || table.separator == '\t';
   std::string fault;
   if (!SplitCptDelimited(headerLine, table.separator, table.header, fault)) {
-    table.message = LineMessage(static_cast<int>(index) + 1, fault);
+    table.message = LineMessage(lineNumber, fault);
     return table;
   }
   std::vector<std::string> fields;
-  for (++index; index < lines.size(); ++index) {
-    const int lineNumber = static_cast<int>(index) + 1;
-    if (TrimCptField(lines[index]).empty()) continue;
-    if (!SplitCptDelimited(lines[index], table.separator, fields, fault)) {
+  std::string_view line;
+  while (nextLine(line)) {
+    if (TrimCptField(line).empty()) continue;
+    if (!SplitCptDelimited(line, table.separator, fields, fault)) {
       table.message = LineMessage(lineNumber, fault);
-      table.rows.clear();
+      table.clearRows();
       return table;
     }
+    // A row of empty fields carries nothing: it is skipped like a blank line, so that a
+    // file of separators alone takes no memory beyond its text.
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) continue;
     if (decimalComma) {
       for (std::string& field : fields) {
         if (field.find('.') == std::string::npos && std::count(field.begin(), field.end(), ',') == 1) {
@@ -91,8 +126,7 @@ TCsvTable ReadCsvTable(std::string_view text) {
         }
       }
     }
-    table.rows.push_back(fields);
-    table.rowLines.push_back(lineNumber);
+    table.addRow(fields, lineNumber);
   }
   table.ok = true;
   return table;
@@ -118,7 +152,7 @@ TCsvColumns GuessCsvColumns(const TCsvTable& table) {
 
 TCptFile BuildCsvSounding(const TCsvTable& table, const TCsvColumns& columns, const std::string& id) {
   if (!table.ok) return Failure(kFormat, table.message);
-  const int headerLine = table.rowLines.empty() ? 1 : table.rowLines.front() - 1;
+  const int headerLine = table.rowCount() == 0 ? 1 : table.rowLine(0) - 1;
   const int count = static_cast<int>(table.header.size());
   if (columns.depth < 0 || columns.depth >= count) {
     return Failure(kFormat, LineMessage(headerLine, "choose the column of depth among the header's columns."));
@@ -147,9 +181,9 @@ TCptFile BuildCsvSounding(const TCsvTable& table, const TCsvColumns& columns, co
   sounding.fsUnit = fsUnit;
   for (const std::string& name : table.header) sounding.columns.push_back({name, BracketUnit(name)});
   const int needed = std::max({columns.depth, columns.qc, withFs ? columns.fs : -1});
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const std::vector<std::string>& row = table.rows[r];
-    const int line = table.rowLines[r];
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    const TCsvRow row = table.row(r);
+    const int line = table.rowLine(r);
     if (static_cast<int>(row.size()) <= needed) {
       return Failure(kFormat, LineMessage(line, "the row has " + std::to_string(row.size()) + " fields; column " +
                                                     Quoted(table.header[static_cast<std::size_t>(needed)]) +

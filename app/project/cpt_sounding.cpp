@@ -13,6 +13,7 @@
 #include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
 #include "common/platform/path_text.h"
+#include "common/safe_file.h"
 
 namespace korva::app {
 
@@ -24,6 +25,8 @@ constexpr double kMaxAbsQc = 1e7;
 
 // Larger files are not soundings; refusing them keeps a mistaken choice from filling memory.
 constexpr std::uintmax_t kMaxCptFileBytes = 64u * 1024u * 1024u;
+// The smallest magnitude other than 0 the engine reads in a CPT data file.
+constexpr double kMinCptMagnitude = 1.0e-30;
 
 struct TUnitRow {
   const char* name;
@@ -107,21 +110,40 @@ const std::vector<std::string>& CptStressUnitNames() {
   return names;
 }
 
+std::string ShortCptId(std::string_view id) {
+  constexpr std::size_t kShown = 40;
+  std::string text;
+  for (std::size_t i = 0; i < id.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(id[i]);
+    text += c < 0x20 || c == 0x7F ? '?' : id[i];
+  }
+  if (id.size() > kShown) {
+    // Not cut inside a UTF-8 sequence.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    text += "...";
+  }
+  return text;
+}
+
+std::string TextEncodingProblem(std::string_view bytes) {
+  // UTF-16 (as spreadsheet programs save "Unicode text"): a byte-order mark, or NUL bytes
+  // between the characters of the first line.
+  const bool bom = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  const std::string_view head = bytes.substr(0, 200);
+  const auto nuls = std::count(head.begin(), head.end(), '\0');
+  if (bom || (head.size() >= 4 && nuls * 4 >= static_cast<std::ptrdiff_t>(head.size()))) {
+    return "it is UTF-16 text; save it as UTF-8 (or ANSI) text and import it again";
+  }
+  return {};
+}
+
 bool LoadCptText(const std::filesystem::path& path, std::string& text, std::string& message) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    message = "The file " + platform::PathText(path) + " does not exist or is not a file.";
-    return false;
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxCptFileBytes) {
-    message = "The file " + platform::PathText(path) + " is larger than 64 MB; it is not a cone sounding.";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    message = "The file " + platform::PathText(path) + " could not be read.";
+  // Only a regular file within the cap: a FIFO never hangs the import, /dev/zero is refused.
+  std::string bytes;
+  if (ReadRegularFile(path, kMaxCptFileBytes, bytes, message) != ReadStatus::Read) return false;
+  if (const std::string problem = TextEncodingProblem(bytes); !problem.empty()) {
+    message = "Cannot read " + platform::PathText(path) + ": " + problem + ".";
     return false;
   }
   text = DecodeText(bytes);
@@ -203,8 +225,13 @@ bool SplitCptDelimited(std::string_view line, char separator, std::vector<std::s
 }
 
 TCptFileFormat DetectCptFileFormat(std::string_view text) {
-  for (std::string_view line : SplitCptLines(text)) {
-    line = TrimCptField(line);
+  // Line by line up to the first that is not blank (a list of every line would cost 16
+  // bytes a line of the file).
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::string_view line = TrimCptField(text.substr(at, end - at));
+    at = end + 1;
     if (line.empty()) continue;
     if (line.size() >= 6 && EqualNoCase(line.substr(0, 6), "#GEFID")) return TCptFileFormat::Gef;
     if (line.rfind("\"GROUP\"", 0) == 0) return TCptFileFormat::Ags;
@@ -223,7 +250,7 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   TCptPoints result;
   const bool corrected = depth == TCptDepthReference::Corrected;
   if (corrected && !sounding.hasCorrectedDepth) {
-    result.message = "The sounding " + sounding.id + " has no corrected depth; use the penetration length.";
+    result.message = "The sounding " + ShortCptId(sounding.id) + " has no corrected depth; use the penetration length.";
     return result;
   }
   const double depthFactor = ToProjectFactor(sounding.depthUnit, unitSystem, "L2");
@@ -248,13 +275,22 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
                        " or the cone resistance " + FormatGeneral(reading.qc) + " is out of range.";
       return result;
     }
+    // The engine reads no magnitude between 0 and 1e-30 (a damaged number, 1e-320): such a
+    // reading is refused here rather than written and refused by the next run.
+    const auto tiny = [](double v) { return v != 0.0 && std::fabs(v) < kMinCptMagnitude; };
+    if (tiny(point.depth) || tiny(point.qc)) {
+      result.message = "Line " + std::to_string(reading.line) + ": the depth " + FormatGeneral(value) +
+                       " or the cone resistance " + FormatGeneral(reading.qc) +
+                       " is too small to describe a soil; give 0 or a value of at least 1e-30.";
+      return result;
+    }
     previousDepth = value;
     previousLine = reading.line;
     if (point.qc < 0.0) ++result.negativeCount;
     points.push_back(point);
   }
   if (points.empty()) {
-    result.message = "The sounding " + sounding.id + " holds no reading with both a depth and a cone resistance.";
+    result.message = "The sounding " + ShortCptId(sounding.id) + " holds no reading with both a depth and a cone resistance.";
     return result;
   }
   result.readingCount = points.size();

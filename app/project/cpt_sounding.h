@@ -90,6 +90,13 @@ struct TCptFile {
 /// Returns false with `message` set when the file cannot be read or is larger.
 bool LoadCptText(const std::filesystem::path& path, std::string& text, std::string& message);
 
+/// A sounding's name as messages show it: at most 40 characters (then "..."), control
+/// characters as "?", so that a damaged or hostile file cannot flood a message.
+std::string ShortCptId(std::string_view id);
+
+/// Why `bytes` cannot be read as text (UTF-16), empty when they can.
+std::string TextEncodingProblem(std::string_view bytes);
+
 /// Splits text into lines at LF, CR LF or a lone CR; the line ends are dropped.
 std::vector<std::string_view> SplitCptLines(std::string_view text);
 

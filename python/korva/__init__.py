@@ -430,7 +430,7 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
     ``check``), and brought to the form it is saved in (a print interval or increment of
     0 becomes 1, the profile bottom the last layer's bottom). Nothing is written unless
     ``out_dir`` is given; then the report (.kv7o) and the plot data file (.kv7p) go
-    there. ``report=False`` leaves out the report text (faster). The engine runs without
+    there (the folder is made when missing, but not its parent). ``report=False`` leaves out the report text (faster). The engine runs without
     the GIL, so runs in a thread pool use every core. Raises AnalysisError with the
     engine's message when the run stops. ``results.load_test`` holds the comparison with
     the load test in ``load_test`` or, by default, in the .kvloadtest file beside the
@@ -441,6 +441,10 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
     check(project)
     out = "" if out_dir is None else os.fspath(out_dir)
     if out:
+        # The folder itself may be made; a mistyped parent is not made along with it.
+        parent = os.path.dirname(os.path.abspath(out))
+        if not os.path.isdir(parent):
+            raise FileNotFoundError(f"the folder {parent} for out_dir does not exist")
         os.makedirs(out, exist_ok=True)
     results = _results(_korva.run_project(project._core, out, report))
     if results.status != 0:

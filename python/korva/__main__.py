@@ -8,8 +8,18 @@ import sys
 
 
 def _study(args) -> int:
+    try:
+        return _run_study(args)
+    except KeyboardInterrupt:
+        # Queued runs are cancelled by study(); the outputs are written only at the end,
+        # each through a temporary, so nothing partial stands under a final name.
+        print("korva study: interrupted; no results written", file=sys.stderr)
+        return 130
+
+
+def _run_study(args) -> int:
     from . import StudyError
-    from ._study import Study, study
+    from ._study import Study, _study_inputs, study
 
     try:
         s = Study.read(args.study)
@@ -55,8 +65,8 @@ def _study(args) -> int:
             print(f"  penetration for {r.required_load:g} {u['force']} with probability "
                   f"{r.required_probability:g}: {text}")
     try:
-        r.write(s.output)
-    except OSError as error:
+        r.write(s.output, _study_inputs(s))
+    except (OSError, StudyError) as error:
         print(f"korva study: cannot write the results: {error}", file=sys.stderr)
         return 2
     for key, label in (("csv", "Percentiles (CSV)"), ("json", "Results (JSON)"), ("plot", "Plot")):

@@ -17,6 +17,7 @@ number of tests and the mean and coefficient of variation of measured/predicted.
 from __future__ import annotations
 
 import glob
+import io
 import json
 import os
 
@@ -73,6 +74,13 @@ def load_test_summary(paths, criterion: str = "davisson", *, json_file=None, csv
     projects = _projects(paths)
     if not projects:
         raise ValueError("no project with a load test (.kvloadtest) found")
+    # Every output against every project's files, before any project runs.
+    inputs = [f for path in projects for f in _korva.project_files(path)]
+    for target in (json_file, csv_file, plot):
+        if target:
+            problem = _korva.output_check(os.fspath(target), inputs)
+            if problem:
+                raise ValueError(problem)
     pairs, skipped = [], []
     for path in projects:
         name = os.path.splitext(os.path.basename(path))[0]
@@ -106,16 +114,16 @@ def load_test_summary(paths, criterion: str = "davisson", *, json_file=None, csv
 
 
 def _write_text(path, text: str) -> None:
-    """Writes through a temporary file renamed over ``path``."""
-    path = os.fspath(path)
-    temporary = f"{path}.tmp{os.getpid()}"
-    try:
-        with open(temporary, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        os.replace(temporary, path)
-    finally:
-        if os.path.exists(temporary):
-            os.remove(temporary)
+    """Writes through the safe writer (a temporary renamed over ``path``; a pipe or device
+    in place; an output over an input refused)."""
+    _korva.write_file(os.fspath(path), text.encode("utf-8"))
+
+
+def _write_figure(fig, path, extension: str) -> None:
+    """Renders ``fig`` into memory and writes it through the safe writer."""
+    buffer = io.BytesIO()
+    fig.savefig(buffer, format=extension)
+    _korva.write_file(os.fspath(path), buffer.getvalue())
 
 
 def _plot(summary: dict, criterion: str, path) -> None:
@@ -143,8 +151,10 @@ def _plot(summary: dict, criterion: str, path) -> None:
     ax.grid(True, alpha=0.3)
     ax.legend(fontsize=8)
     fig.tight_layout()
-    fig.savefig(os.fspath(path))
-    plt.close(fig)
+    try:
+        _write_figure(fig, path, os.path.splitext(os.fspath(path))[1].lower().lstrip(".") or "png")
+    finally:
+        plt.close(fig)
 
 
 def model_factor_table(spec) -> dict:
@@ -158,9 +168,9 @@ def model_factor_table(spec) -> dict:
         return {}
     if isinstance(spec, (str, os.PathLike)):
         try:
-            with open(spec, encoding="utf-8") as f:
-                spec = json.load(f).get("bias")
-        except (OSError, json.JSONDecodeError, AttributeError) as error:
+            spec = json.loads(_korva.read_file(os.fspath(spec), _korva.MAX_COMPANION_FILE_BYTES).decode("utf-8"))
+            spec = spec.get("bias")
+        except (OSError, ValueError, AttributeError) as error:
             raise ValueError(f"the load-test summary {os.fspath(spec)} cannot be read: {error}") from None
     if not isinstance(spec, dict):
         raise ValueError("model factors map method names to {'mean': ..., 'cov': ...}")

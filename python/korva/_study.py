@@ -95,6 +95,8 @@ class Study:
     # Model uncertainty per method: {method: {"mean", "cov"}} of measured/predicted, or the
     # path of a load-test summary whose bias is taken (korva.load_test_summary).
     model_factors: dict | str | None = None
+    # The study file read, when there is one (an output may not name it).
+    source: str | None = None
 
     @classmethod
     def from_dict(cls, data: dict, base_dir: str = ".") -> "Study":
@@ -162,13 +164,15 @@ class Study:
     def read(cls, path: str | os.PathLike) -> "Study":
         path = os.fspath(path)
         try:
-            with open(path, encoding="utf-8") as f:
-                data = json.load(f)
+            data = json.loads(_korva.read_file(path, _korva.MAX_COMPANION_FILE_BYTES).decode("utf-8"))
         except OSError as error:
-            raise StudyError(f"the study file {path} cannot be read: {error.strerror}") from None
+            raise StudyError(f"the study file cannot be read: {error}") from None
+        except UnicodeDecodeError:
+            raise StudyError(f"the study file {path} is not UTF-8 text") from None
         except json.JSONDecodeError as error:
             raise StudyError(f"the study file {path} is not valid JSON: {error}") from None
         study = cls.from_dict(data, os.path.dirname(os.path.abspath(path)))
+        study.source = os.path.abspath(path)
         if not study.output:
             stem = os.path.splitext(os.path.abspath(path))[0]
             study.output = {"csv": stem + "_percentiles.csv", "json": stem + "_results.json",
@@ -496,13 +500,15 @@ class StudyResults:
         ax.grid(True, linewidth=0.5)
         ax.legend(loc="lower left", fontsize=8)
         fig.tight_layout()
-        tmp = os.fspath(path) + ".tmp"
-        ext = os.path.splitext(os.fspath(path))[1].lower().lstrip(".") or "png"
-        fig.savefig(tmp, format=ext)
-        plt.close(fig)
-        os.replace(tmp, path)
+        try:
+            _load_test._write_figure(fig, path, _plot_format(path))
+        finally:
+            plt.close(fig)
 
-    def write(self, output: dict) -> None:
+    def write(self, output: dict, inputs=()) -> None:
+        """Writes the outputs named in ``output``; each is first checked against ``inputs``
+        (pairs of a path and what it is), and all of them before the first is written."""
+        _check_outputs(output, list(inputs))
         if output.get("csv"):
             self.to_csv(output["csv"])
         if output.get("json"):
@@ -529,12 +535,71 @@ def _list(a) -> list:
 
 
 def _write_text(path, text: str) -> None:
-    # Through a temporary file: a failed write leaves an earlier result intact.
-    path = os.fspath(path)
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    os.replace(tmp, path)
+    # Through the safe writer: a temporary renamed over the target, so that a failed or
+    # interrupted write leaves an earlier result intact and no part under the final name.
+    _korva.write_file(os.fspath(path), text.encode("utf-8"))
+
+
+# The plot formats of the capacity bands, by extension (no extension: PNG).
+_PLOT_FORMATS = ("png", "svg", "pdf")
+
+
+def _plot_format(path) -> str:
+    ext = os.path.splitext(os.fspath(path))[1].lower().lstrip(".")
+    return ext or "png"
+
+
+def _check_outputs(output: dict, inputs: list) -> None:
+    """Raises StudyError when an output names an input (by file identity), cannot be written
+    (a folder, a read-only file) or is a plot of an unknown format."""
+    for key, path in (output or {}).items():
+        if not path:
+            continue
+        if key == "plot" and _plot_format(path) not in _PLOT_FORMATS:
+            raise StudyError(f"field 'output.plot': {os.fspath(path)}: the extension "
+                             f"{os.path.splitext(os.fspath(path))[1]} is not a plot format; "
+                             f"use {', '.join('.' + f for f in _PLOT_FORMATS)}")
+        problem = _korva.output_check(os.fspath(path), inputs)
+        if problem:
+            raise StudyError(f"field 'output.{key}': {problem}")
+
+
+def _study_inputs(s: "Study") -> list:
+    """The files a study reads: its study file, the project with its companions and a
+    load-test summary of model factors."""
+    inputs = []
+    if s.source:
+        inputs.append((s.source, "the study file being read"))
+    file_name = getattr(s.project, "file_name", None)
+    if file_name:
+        inputs += _korva.project_files(os.fspath(file_name))
+    if isinstance(s.model_factors, (str, os.PathLike)):
+        inputs.append((os.fspath(s.model_factors), "the load-test summary being read"))
+    return inputs
+
+
+def _available_memory() -> int | None:
+    """Bytes of memory free for the study, or None where the system does not say."""
+    try:
+        return os.sysconf("SC_AVPHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
+    except (AttributeError, ValueError, OSError):
+        return None
+
+
+def _check_memory(s: "Study", plan, project) -> None:
+    """Refuses, before the first sample is drawn, a sample count whose arrays cannot fit in
+    the memory free now: per sample the factor draws and the capacity table (methods x
+    penetrations, as returned, gathered and sorted for the percentiles)."""
+    increment = project.increment_length or 1.0
+    rows = int(_last_penetration(project) / increment) + 2
+    methods = max(1, len(project.methods))
+    per_sample = 8 * (3 * len(plan.targets) + 3 * methods * rows) + 64
+    need = s.samples * per_sample
+    free = _available_memory()
+    if free is not None and need > free // 2:
+        most = max(1, (free // 2) // per_sample)
+        raise StudyError(f"field 'samples': {s.samples} samples need about {need / 2**30:.1f} GiB of memory, "
+                         f"more than half of the {free / 2**30:.1f} GiB free; use at most {most} samples")
 
 
 def _chunks(n: int, workers: int) -> list[tuple[int, int]]:
@@ -592,6 +657,8 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
             raise StudyError(f"field 'output.{key}': the folder {folder} does not exist")
         if path and os.path.isdir(path):
             raise StudyError(f"field 'output.{key}': {path} is a folder, not a file")
+    # Every output against every input, and the plot's format, before the first run.
+    _check_outputs(s.output, _study_inputs(s))
 
     project = s.project.copy()
     if s.methods is not None:
@@ -610,6 +677,7 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     except ValueError as error:
         raise StudyError(f"field 'model_factors': {error}") from None
     plan = _Plan(s, project)
+    _check_memory(s, plan, project)
     factors, redrawn = draw_factors(s, plan)
     input_text = project.input_text()
     cpt_text = project._core.cpt_text()
@@ -619,10 +687,20 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     workers = os.cpu_count() or 1
     if own:
         executor = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
+    futures = []
     try:
         futures = [executor.submit(_run_chunk, input_text, cpt_text, file_name, plan.targets, factors[a:b])
                    for a, b in _chunks(s.samples, workers)]
         parts = [f.result() for f in futures]
+    except BaseException:
+        # Ctrl-C (or any failure): the chunks not started are cancelled, so that the study
+        # stops after the runs in progress instead of working through the queue.
+        for f in futures:
+            f.cancel()
+        if own:
+            executor.shutdown(wait=False, cancel_futures=True)
+            own = False
+        raise
     finally:
         if own:
             executor.shutdown()

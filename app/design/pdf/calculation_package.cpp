@@ -8,7 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -24,6 +24,7 @@
 #include "app/plot/plot_renderer.h"
 #include "app/plot/ui/qt_canvas.h"
 #include "app/project/project_file.h"
+#include "common/safe_file.h"
 
 namespace korva::app {
 
@@ -435,11 +436,17 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   const std::optional<TDesignCheck> check = CheckDesignOfPlots(plots, project, design);
   ApplyDesignGuides(plots, check);
 
-  QSaveFile file(QString::fromStdString(pdf.string()));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = "Cannot write the calculation package " + pdf.string() + ": " + file.errorString().toStdString();
-    return false;
+  // The package is drawn into memory (a few MB) and handed whole to the safe writer, which
+  // refuses an output over an input, writes through a temporary and keeps pipes as pipes.
+  if (!project.FileName.empty()) {
+    if (std::string e = OutputOverInput(pdf, ProjectFileInputs(project.FileName)); !e.empty()) {
+      error = e;
+      return false;
+    }
   }
+  QByteArray bytes;
+  QBuffer file(&bytes);
+  file.open(QIODevice::WriteOnly);
   QPdfWriter writer(&file);
   writer.setResolution(kDpi);
   writer.setTitle(Q("Calculation package: " + project.Title));
@@ -449,7 +456,6 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                                    QPageLayout::Millimeter));
   QPainter painter;
   if (!painter.begin(&writer)) {
-    file.cancelWriting();
     error = "Cannot write the calculation package " + pdf.string() + ".";
     return false;
   }
@@ -582,7 +588,6 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   for (int n = 0; n < count; ++n) {
     if (n > 0 && !writer.newPage()) {
       painter.end();
-      file.cancelWriting();
       error = "Cannot write the calculation package " + pdf.string() + ".";
       return false;
     }
@@ -591,8 +596,16 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
     painter.setPen(Qt::black);
     pp.frame(n + 1, count);
   }
-  if (!painter.end() || !file.commit()) {
-    error = "Cannot write the calculation package " + pdf.string() + ": " + file.errorString().toStdString();
+  if (!painter.end()) {
+    error = "Cannot write the calculation package " + pdf.string() + ".";
+    return false;
+  }
+  file.close();
+  std::string cause;
+  if (!WriteFileSafely(pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), cause)) {
+    const std::string prefix = "Cannot write " + pdf.string() + ": ";
+    if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
+    error = "Cannot write the calculation package " + pdf.string() + ": " + cause;
     return false;
   }
   return true;

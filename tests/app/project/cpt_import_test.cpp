@@ -186,8 +186,8 @@ TEST(CptImportCsv, DecimalCommaQuotedFieldsAndGuessedColumns) {
   const TCsvTable table = ReadCsvTableFile(kData / "hand_decimal_comma.csv");
   ASSERT_TRUE(table.ok) << table.message;
   EXPECT_EQ(table.separator, ';');
-  ASSERT_EQ(table.rows.size(), 4u);
-  EXPECT_EQ(table.rows[0][3], "start; soft");
+  ASSERT_EQ(table.rowCount(), 4u);
+  EXPECT_EQ(table.row(0)[3], "start; soft");
   const TCsvColumns guess = GuessCsvColumns(table);
   EXPECT_EQ(guess.depth, 0);
   EXPECT_EQ(guess.qc, 1);
