@@ -28,7 +28,7 @@ expect() {
   fi
 }
 expect "run" korva r
-expect "-h --help --version run batch convert study cpt" korva ""
+expect "-h --help --version run batch convert study cpt loadtest" korva ""
 expect "info import" korva cpt i
 expect "import" korva cpt im
 expect "--pdf --paper" korva run pile.kv7d --p
