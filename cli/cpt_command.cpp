@@ -93,6 +93,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     err << platform::PathText(options.project) << ": " << read.message << "\n";
     return kExitUsage;
   }
+  if (!read.notice.empty()) err << read.notice << "\n";
   TProgramData& project = *read.project;
 
   std::string problem;
@@ -113,8 +114,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     return kExitUsage;
   }
 
-  std::filesystem::path cptPath = options.project;
-  cptPath.replace_extension(".cpt");
+  const std::filesystem::path cptPath = CptPathFor(options.project);
   project.SetCptPoints(points.points);
   project.CptSoundingSource = CptSoundingSourceText(options.file.filename().string(), sounding.id, file.format);
   std::vector<int> changed;
