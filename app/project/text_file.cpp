@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/project/text_file_platform.h"
 #include "common/platform/file_identity.h"
@@ -267,6 +268,19 @@ TSaveLock::TSaveLock(const std::filesystem::path& firstFile, std::chrono::millis
 TSaveLock::~TSaveLock() {
   save_platform::LockFile lock{mPath, mHandle};
   save_platform::Unlock(lock);
+}
+
+TSaveLock::TSaveLock(TSaveLock&& other) noexcept
+    : mPath(std::move(other.mPath)), mHandle(std::exchange(other.mHandle, -1)) {}
+
+TSaveLock& TSaveLock::operator=(TSaveLock&& other) noexcept {
+  if (this != &other) {
+    save_platform::LockFile lock{mPath, mHandle};
+    save_platform::Unlock(lock);
+    mPath = std::move(other.mPath);
+    mHandle = std::exchange(other.mHandle, -1);
+  }
+  return *this;
 }
 
 TSaveRecovery CompleteInterruptedSave(const std::vector<std::filesystem::path>& files) {

@@ -80,8 +80,8 @@ class TSaveLock {
 public:
   explicit TSaveLock(const std::filesystem::path& firstFile, std::chrono::milliseconds wait = kSaveLockWait);
   ~TSaveLock();
-  TSaveLock(const TSaveLock&) = delete;
-  TSaveLock& operator=(const TSaveLock&) = delete;
+  TSaveLock(TSaveLock&& other) noexcept;
+  TSaveLock& operator=(TSaveLock&& other) noexcept;
   /// False when the folder could not hold a lock file and nothing is excluded.
   bool held() const { return mHandle != -1; }
 
