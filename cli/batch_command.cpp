@@ -91,6 +91,7 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
   jobs = std::min(jobs, total);
 
   std::vector<RunResult> results(projects.size());
+  std::vector<std::string> notices(projects.size());
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::mutex progressMutex;
@@ -98,7 +99,7 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
   auto worker = [&] {
     for (int i = next++; i < total; i = next++) {
       // Each run has its own context; a bad project fails alone.
-      results[i] = RunProjectBesideItself(projects[i], options.clock);
+      results[i] = RunProjectBesideItself(projects[i], options.clock, &notices[i]);
       const int finished = ++done;
       if (options.progress) {
         std::lock_guard<std::mutex> lock(progressMutex);
@@ -110,6 +111,9 @@ int BatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& e
   for (int t = 0; t < jobs; ++t) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();
   if (options.progress) err << '\n';
+  for (const std::string& notice : notices) {
+    if (!notice.empty()) err << "korva batch: " << OneLine(notice) << '\n';
+  }
 
   std::string csv =
       "project,status,units,method,penetration,skin_friction,end_bearing_or_self_weight,ultimate_capacity,"

@@ -89,8 +89,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
   }
 
   // The files written must not be the sounding being imported.
-  std::filesystem::path cptPath = options.project;
-  cptPath.replace_extension(".cpt");
+  const std::filesystem::path cptPath = CptPathFor(options.project);
   for (const std::filesystem::path& written : {cptPath, options.project}) {
     if (std::string e = OutputOverInput(written, {{options.file, "the sounding file being imported"}}); !e.empty()) {
       err << OneLine(e) << "\n";
@@ -104,6 +103,7 @@ int CptImportCommand(const CptImportOptions& options, std::ostream& out, std::os
     err << platform::PathText(options.project) << ": " << read.message << "\n";
     return kExitUsage;
   }
+  if (!read.notice.empty()) err << read.notice << "\n";
   TProgramData& project = *read.project;
 
   std::string problem;

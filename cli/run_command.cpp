@@ -2,6 +2,7 @@
 #include "cli/run_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "app/design/design_options.h"
@@ -70,7 +71,7 @@ io::RunNamesFile NamesBeside(const std::filesystem::path& project, const std::fi
   names.inputDataPath = project;
   names.reportPath = WithExtension(stem, ".kv7o");
   names.plotDataPath = WithExtension(stem, ".kv7p");
-  names.cptDataPath = WithExtension(project, ".cpt");
+  names.cptDataPath = app::CptPathFor(project);
   return names;
 }
 
@@ -83,7 +84,29 @@ std::string OutputError(const std::filesystem::path& output, const std::vector<I
   return OutputRefusal(output);
 }
 
-RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock) {
+namespace {
+
+// Takes the project's lock for a run and completes or undoes an interrupted save first, so
+// that the engine reads one save's pair; nullopt, with `problem` set, when the files may
+// not match (the run is refused) or another program's save does not end.
+std::optional<app::TSaveLock> HoldProjectForRun(const std::filesystem::path& project, std::string& notice,
+                                                std::string& problem) {
+  std::optional<app::TSaveLock> lock;
+  try {
+    lock.emplace(project);
+    const app::TSaveRecovery recovery = app::RecoverProjectFiles(*lock, project);
+    notice = recovery.notice;
+    if (recovery.consistent) return lock;
+    problem = "the project was not run: its files may not be one save's.";
+  } catch (const std::exception& error) {
+    problem = error.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock, std::string* notice) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(project, ec)) {
     RunResult missing;
@@ -92,6 +115,16 @@ RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clo
     return missing;
   }
   const std::filesystem::path absolute = std::filesystem::absolute(project, ec);
+  std::string found;
+  std::string problem;
+  const std::optional<app::TSaveLock> lock = HoldProjectForRun(absolute, found, problem);
+  if (notice != nullptr) *notice = found;
+  if (!lock) {
+    RunResult refused;
+    refused.status = 1;
+    refused.message = OneLine(found.empty() ? problem : found + " " + problem);
+    return refused;
+  }
   return RunAnalysis({NamesBeside(absolute, absolute.parent_path()), clock, {}});
 }
 
@@ -183,7 +216,21 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
 
+  // The engine reads the project's files while no save of them runs; the lock is let go
+  // before the outputs, whose writers read the project again.
+  std::optional<app::TSaveLock> projectLock;
+  if (options.namesFile.empty()) {
+    std::string notice;
+    std::string problem;
+    projectLock = HoldProjectForRun(names.inputDataPath, notice, problem);
+    if (!notice.empty()) err << "korva: " << OneLine(notice) << '\n';
+    if (!projectLock) {
+      err << "korva: " << OneLine(problem) << '\n';
+      return kExitUsage;
+    }
+  }
   const RunResult result = RunAnalysis({names, options.clock, console});
+  projectLock.reset();
   if (result.status == 0) {
     out << "Status 0: analysis completed.\n";
   } else {
@@ -272,7 +319,10 @@ int ConvertCommand(const std::filesystem::path& in, const std::filesystem::path&
     return kExitUsage;
   }
   std::string message;
-  if (!app::ConvertProjectFile(in, out, unitSystem, message)) {
+  std::string notice;
+  const bool converted = app::ConvertProjectFile(in, out, unitSystem, message, &notice);
+  if (!notice.empty()) err << "korva convert: " << OneLine(notice) << '\n';
+  if (!converted) {
     err << "korva convert: " << OneLine(message) << '\n';
     return kExitUsage;
   }

@@ -50,8 +50,11 @@ struct RunOptions {
 };
 
 /// Runs `project` with its report, plot data and CPT data file beside it, with the
-/// command line's version tag. Missing projects give status 1 with a message.
-RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock);
+/// command line's version tag. Missing projects give status 1 with a message. An
+/// interrupted save of the project is completed or undone first (what was found goes to
+/// `notice`); a pair that may not be one save's is not run (status 1).
+RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clock& clock,
+                                 std::string* notice = nullptr);
 
 /// The files read or written beside `project` by a run (project, CPT data, design and
 /// load-test files, report, plot data), for the refusal of an output over any of them.

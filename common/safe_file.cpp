@@ -59,13 +59,25 @@ bool WriteToStream(const fs::path& requested, const fs::path& real, std::string_
 }  // namespace
 
 std::vector<InputFile> ProjectFileInputs(const fs::path& project) {
-  const auto beside = [&](const char* extension) { return fs::path(project).replace_extension(extension); };
-  return {{project, "the project being read"},
-          {beside(".cpt"), "the project's CPT data file"},
-          {beside(".kvdesign"), "the project's design file"},
-          {beside(".kvloadtest"), "the project's load-test file"},
-          {beside(".kv7o"), "the report of the project"},
-          {beside(".kv7p"), "the plot data file of the project"}};
+  std::vector<InputFile> inputs;
+  const auto add = [&](const fs::path& base) {
+    const auto beside = [&](const char* extension) { return fs::path(base).replace_extension(extension); };
+    inputs.insert(inputs.end(), {{base, "the project being read"},
+                                 {beside(".cpt"), "the project's CPT data file"},
+                                 {beside(".kvdesign"), "the project's design file"},
+                                 {beside(".kvloadtest"), "the project's load-test file"},
+                                 {beside(".kv7o"), "the report of the project"},
+                                 {beside(".kv7p"), "the plot data file of the project"}});
+  };
+  add(project);
+  // A project opened through a link keeps its CPT data beside the file the link leads to:
+  // those names are inputs too.
+  std::error_code ec;
+  if (fs::is_symlink(project, ec)) {
+    const fs::path target = fs::weakly_canonical(project, ec);
+    if (!ec && !target.empty()) add(target);
+  }
+  return inputs;
 }
 
 std::string OutputOverInput(const fs::path& output, const std::vector<InputFile>& inputs) {

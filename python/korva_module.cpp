@@ -102,6 +102,11 @@ class Project {
     app::TProjectReadResult read =
         app::CreateFromFile(*project->tables_, path, app::FormatCodeForPath(path));
     if (!read.ok) throw std::invalid_argument(path.string() + ": " + read.message);
+    // An interrupted save completed, undone or refused on reading: a warning, as the
+    // desktop program shows it in a message box.
+    if (!read.notice.empty() && PyErr_WarnEx(PyExc_UserWarning, read.notice.c_str(), 1) != 0) {
+      throw py::error_already_set();
+    }
     project->data_ = std::move(read.project);
     return project;
   }

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang and fuzzes them for a bounded time shared among
 # them (default 60 s in all): whole engine runs with the loading of their results, the
 # desktop program's project readers with the writer's round trip, its plot data loader,
-# the run-names file reader, and the files beside a project (design and load-test files and
-# tables) with the safe writer. Seeds are the examples, the golden plot data files and
+# the run-names file reader, the files beside a project (design and load-test files and
+# tables) with the safe writer, and the recovery of an interrupted save on planted files.
+# Seeds are the examples, the golden plot data files and
 # the kept findings (tests/fuzz/regressions*). Any crash, hang, sanitizer report or broken
 # property fails the script and leaves the input in build-fuzz/artifacts/<target>/.
 set -euo pipefail
@@ -12,11 +13,11 @@ seconds="${1:-60}"
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target korva_fuzz_engine korva_fuzz_project korva_fuzz_plot korva_fuzz_names \
-  korva_fuzz_cpt_import korva_fuzz_companion
+  korva_fuzz_cpt_import korva_fuzz_companion korva_fuzz_journal_recovery
 
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{engine,project,plot,names,cpt_import,companion}
+mkdir -p "$seeds"/{engine,project,plot,names,cpt_import,companion,journal_recovery}
 
 # Engine: the input data file, then "#CPT#" and the CPT data file.
 for project in examples/*/*.kv7d bench/data/typical.kv7d; do
@@ -72,15 +73,18 @@ printf '\x00{"loadUnit": "kN", "compressionLoad": 1200, "approach": "resistanceF
 { printf '\x02'; cat examples/load-test/pier3_load_test.csv; } > "$seeds/companion/load_test_table"
 { printf '\x03'; head -c 3000 examples/h-pile/h_pile.kv7d; } > "$seeds/companion/writer"
 
+# Journal recovery: the kept scenes (planted temporaries and journals, tests/fuzz/regressions-journal).
+cp tests/fuzz/regressions-journal/* "$seeds/journal_recovery/"
+
 # Share of the time: engine runs 1/3, project readers 1/5, plot loader 1/6, sounding
-# readers 1/6, companion files 1/12, names the rest.
+# readers 1/6, companion files 1/12, journal recovery 1/12, names the rest.
 share() { local s=$(( seconds * $1 / $2 )); [ "$s" -ge 1 ] && echo "$s" || echo 1; }
 declare -A time=([engine]=$(share 1 3) [project]=$(share 1 5) [plot]=$(share 1 6) [cpt_import]=$(share 1 6)
-                 [companion]=$(share 1 12))
-time[names]=$(( seconds - time[engine] - time[project] - time[plot] - time[cpt_import] - time[companion] ))
+                 [companion]=$(share 1 12) [journal_recovery]=$(share 1 12))
+time[names]=$(( seconds - time[engine] - time[project] - time[plot] - time[cpt_import] - time[companion] - time[journal_recovery] ))
 [ "${time[names]}" -ge 1 ] || time[names]=1
 
-for target in engine project plot cpt_import companion names; do
+for target in engine project plot cpt_import companion journal_recovery names; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target/"
   mkdir -p "$corpus" "$artifacts"

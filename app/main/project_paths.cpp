@@ -60,8 +60,13 @@ QString CommandLineProjectPath(const QString& argument) {
 }
 
 QByteArray RunNamesText(const QString& projectFile, QString* problem) {
+  // A project saved through a link has its cone data beside the linked file.
+  const QString cpt =
+      QFileInfo(projectFile).isSymLink()
+          ? QString::fromStdU16String(app::CptPathFor(std::filesystem::path(projectFile.toStdU16String())).u16string())
+          : ExactCompanion(projectFile, ".cpt");
   const QStringList paths = {projectFile, ExactCompanion(projectFile, ".kv7o"), ExactCompanion(projectFile, ".kv7p"),
-                             ExactCompanion(projectFile, ".cpt")};
+                             cpt};
   QByteArray text = QByteArray(kRunNamesVersion) + "\n";
   for (const QString& path : paths) {
     const QByteArray bytes = QDir::toNativeSeparators(path).toUtf8();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "app/controls/number_text.h"
 #include "app/controls/unit_templates.h"
@@ -382,11 +383,6 @@ void TProjectReader::read() {
   }
 }
 
-std::filesystem::path CptPathFor(const std::filesystem::path& projectFile) {
-  std::filesystem::path path = projectFile;
-  return path.replace_extension(".cpt");
-}
-
 // True when `word` reads back as a finite number.
 bool ReadsBackAsNumber(const std::string& word) {
   double value = 0.0;
@@ -464,6 +460,20 @@ void CheckNumbersReadBack(const std::filesystem::path& path, const std::string& 
 
 }  // namespace
 
+std::filesystem::path CptPathFor(const std::filesystem::path& projectFile) {
+  std::filesystem::path path = projectFile;
+  try {
+    path = ResolvedPath(projectFile);
+  } catch (const EFileWriteError&) {
+    // A chain of too many links: the save itself says so.
+  }
+  return path.replace_extension(".cpt");
+}
+
+TSaveRecovery RecoverProjectFiles(const TSaveLock& lock, const std::filesystem::path& projectFile) {
+  return CompleteInterruptedSave(lock, {projectFile, CptPathFor(projectFile)});
+}
+
 int FormatCodeForPath(const std::filesystem::path& path) {
   const std::string extension = LowerExtension(path);
   if (extension == ".kv7d") return project_format::kKorva2015;
@@ -506,18 +516,41 @@ std::string CptDataText(const TProgramData& project) {
   return text;
 }
 
+std::string TextFieldProblem(const TProgramData& project) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"title", &project.Title}, {"designer's name", &project.DesignerName}, {"job number", &project.JobNumber}};
+  for (const auto& [name, text] : fields) {
+    if (text->find_first_of("\r\n") != std::string::npos) {
+      return std::string("the ") + name +
+             " holds a line break, which the project file cannot hold (each of its lines is one entry). "
+             "Write it on one line.";
+    }
+  }
+  return {};
+}
+
 std::string InputDataText(TProgramData& project) {
+  if (const std::string problem = TextFieldProblem(project); !problem.empty()) throw std::invalid_argument(problem);
   NormaliseForWriting(project);
   return EncodeWindows1252(InputDataFileText(project));
 }
 
 void WriteCptFile(const TProgramData& project, const std::filesystem::path& path) {
+  // An open of the project must not take this save's temporary file for a leftover.
+  const TSaveLock lock(platform::PathFromText(project.FileName));
   WriteTextFileReplacing(path, CptDataText(project));
 }
 
 void WriteProjectFile(TProgramData& project, const TSaveStepObserver& observer) {
-  NormaliseForWriting(project);
   const std::filesystem::path projectPath = platform::PathFromText(project.FileName);
+  if (projectPath.filename().empty() || projectPath.filename() == "." || projectPath.filename() == "..") {
+    throw EFileWriteError("Could not write the file \"" + project.FileName + "\": it names no file. Nothing was written.");
+  }
+  if (const std::string problem = TextFieldProblem(project); !problem.empty()) {
+    throw EFileWriteError("Could not write the file \"" + project.FileName + "\": " + problem +
+                          " Nothing was written.");
+  }
+  NormaliseForWriting(project);
   const std::filesystem::path cptPath = CptPathFor(projectPath);
   const std::string cptFileName = platform::PathText(cptPath);
   const std::string inputText = InputDataFileText(project);
@@ -529,7 +562,7 @@ void WriteProjectFile(TProgramData& project, const TSaveStepObserver& observer) 
     return std::string(item == 0 ? "depth" : "cone resistance") + " of CPT point " + std::to_string(line);
   });
   // The project and its cone data are replaced as one unit: never the new project with
-  // the old cone data.
+  // the old cone data. Through a link both go beside the file it points to.
   WriteTextFilesTogether({{projectPath, inputText}, {cptPath, cptText}}, observer);
   project.CptFileName = cptFileName;
   project.Tables().SetModified(false);
@@ -626,22 +659,31 @@ TProjectReadResult ReadProjectAndCone(TProjectTables& tables, const std::filesys
 
 TProjectReadResult CreateFromFile(TProjectTables& tables, const std::filesystem::path& fileName, int formatCode) {
   const std::filesystem::path cptPath = CptPathFor(fileName);
-  // A save cut short (a crash, a kill, a full disk) is finished or undone before reading,
-  // so the project and its cone data are always a pair of one save.
+  // No save of these files runs while they are read, and a save cut short (a crash, a
+  // kill, a full disk) is finished or undone first, so the project and its cone data are
+  // always a pair of one save.
+  std::optional<TSaveLock> lock;
   std::string notice;
+  std::string busy;
   try {
-    notice = CompleteInterruptedSave({fileName, cptPath});
+    lock.emplace(fileName);
+    notice = RecoverProjectFiles(*lock, fileName).notice;
   } catch (const std::exception& error) {
-    notice = error.what();
+    (lock ? notice : busy) = error.what();
   }
   // Without its cone data a saved project would overwrite the companion file with none.
   std::error_code ignored;
   std::function<void(TProgramData&)> readCone;
-  if (std::filesystem::is_regular_file(cptPath, ignored)) {
+  if (busy.empty() && std::filesystem::is_regular_file(cptPath, ignored)) {
     readCone = [&](TProgramData& project) { ReadCptFile(project, cptPath); };
   }
   TProjectReadResult result = ReadProjectAndCone(
-      tables, fileName, formatCode, [&] { return TWordReader(fileName); }, readCone);
+      tables, fileName, formatCode,
+      [&] {
+        if (!busy.empty()) throw EInOutError(busy);
+        return TWordReader(fileName);
+      },
+      readCone);
   result.notice = std::move(notice);
   return result;
 }
@@ -673,15 +715,22 @@ std::string ProposedSaveAsName(const TProgramData& project) {
 std::string SaveAsDialogTitle(const std::string& displayName) { return "Save " + displayName + " As"; }
 
 void SaveProjectAs(TProgramData& project, const std::filesystem::path& fileName) {
+  const std::string previous = project.FileName;
   project.FileName = platform::PathText(fileName);
-  WriteProjectFile(project);
+  try {
+    WriteProjectFile(project);
+  } catch (...) {
+    project.FileName = previous;
+    throw;
+  }
   project.ReadFailed = false;
 }
 
 bool ConvertProjectFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile, int unitSystem,
-                        std::string& message) {
+                        std::string& message, std::string* notice) {
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, inFile, FormatCodeForPath(inFile));
+  if (notice != nullptr) *notice = read.notice;
   if (!read.ok) {
     message = platform::PathText(inFile) + ": " + read.message;
     return false;

@@ -29,8 +29,22 @@ inline constexpr const char* kProjectDefaultExtension = "kv7";
 /// ".kv6d" 2, anything else 3.
 int FormatCodeForPath(const std::filesystem::path& path);
 
+/// The CPT companion file of a project: beside the file the project's path resolves to (a
+/// link to a project has its cone data beside the linked file), named with ".cpt".
+std::filesystem::path CptPathFor(const std::filesystem::path& projectFile);
+
+/// Completes or undoes an interrupted save of the project and its CPT file, for a caller
+/// holding the project's lock (TSaveLock) that reads the files itself, as the engine does.
+TSaveRecovery RecoverProjectFiles(const TSaveLock& lock, const std::filesystem::path& projectFile);
+
+/// Why the project's text entries (title, designer's name, job number) cannot be written:
+/// a line break in one of them; empty when they can.
+std::string TextFieldProblem(const TProgramData& project);
+
 /// Writes the project to `FileName` as the input data file (CRLF, Windows-1252), then its
-/// CPT companion file (`CptFileName` := `FileName` with ".cpt"). Normalises the model first:
+/// CPT companion file (`CptFileName` := CptPathFor(`FileName`)). Refuses (EFileWriteError,
+/// nothing written) a name that names no file and text entries with a line break
+/// (TextFieldProblem). Normalises the model first:
 /// print interval and increment length of 0 become 1, a circular section loses its tip
 /// area, the profile bottom becomes the last layer's bottom depth, and the user-specified
 /// unit values are zeroed unless "User Spec." is the load-transfer method or a selected
@@ -41,11 +55,13 @@ int FormatCodeForPath(const std::filesystem::path& path);
 void WriteProjectFile(TProgramData& project, const TSaveStepObserver& observer = {});
 
 /// Writes the CPT companion file of the project to path: the unit code and the point count,
-/// then depth and qc per line (7 significant digits; qc in psf or kPa).
+/// then depth and qc per line (7 significant digits; qc in psf or kPa). Holds the lock of
+/// the project (`FileName`) meanwhile.
 void WriteCptFile(const TProgramData& project, const std::filesystem::path& path);
 
 /// Returns the text of the input data file the project is saved as (CR LF, Windows-1252),
-/// after the same normalisation as WriteProjectFile; for in-process runs.
+/// after the same normalisation as WriteProjectFile; for in-process runs. Raises
+/// std::invalid_argument for text entries with a line break (TextFieldProblem).
 std::string InputDataText(TProgramData& project);
 
 /// Returns the text of the project's CPT companion file, as WriteCptFile writes it.
@@ -57,8 +73,8 @@ struct TProjectReadResult {
   std::unique_ptr<TProgramData> project;
   bool ok = true;
   std::string message;
-  /// Set when an interrupted save of this project was found and completed or undone
-  /// before reading: what the user is told.
+  /// Set when an interrupted save of this project was found and completed, undone or
+  /// refused before reading: what the user is told.
   std::string notice;
 };
 
@@ -67,8 +83,10 @@ struct TProjectReadResult {
 /// file cannot be opened or read to its end the result holds the message ("This file either
 /// invalid or incomplete.", "Error on Line n Item m ...", or a count or soil type that no
 /// project can hold) and the items read so far; the project then remembers the failure so
-/// that its next Save asks for a name. The companion ".cpt" file, when it exists, supplies
-/// the CPT points. The tables are reset first and the modified mark is cleared at the end.
+/// that its next Save asks for a name. The companion ".cpt" file (CptPathFor), when it
+/// exists, supplies the CPT points. The project's lock (TSaveLock) is held while an
+/// interrupted save is recovered (`notice`) and both files are read; another program's
+/// save still running after kSaveLockWait makes the read fail with that message. The tables are reset first and the modified mark is cleared at the end.
 TProjectReadResult CreateFromFile(TProjectTables& tables, const std::filesystem::path& fileName, int formatCode);
 
 /// Creates a project from the texts of a current-format input data file and of its CPT
@@ -106,7 +124,8 @@ void SaveProjectAs(TProgramData& project, const std::filesystem::path& fileName)
 /// keeps its own) and writes it in the current format to `outFile` with its CPT companion
 /// file. Returns false with `message` set when reading or writing fails; nothing is
 /// written when the input could not be read completely.
+/// An interrupted save of `inFile` found on reading goes to `notice` (when given).
 bool ConvertProjectFile(const std::filesystem::path& inFile, const std::filesystem::path& outFile, int unitSystem,
-                        std::string& message);
+                        std::string& message, std::string* notice = nullptr);
 
 }  // namespace korva::app

@@ -3,6 +3,7 @@
 // exponent number formats of the CPT and wave-equation files.
 #include "app/project/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cerrno>
@@ -12,8 +13,11 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/project/text_file_platform.h"
+#include "common/platform/file_identity.h"
 #include "common/platform/path_text.h"
 
 namespace korva::app {
@@ -171,6 +175,15 @@ std::string JournalText(const std::vector<TemporaryFile>& temporaries, const std
   return text + "END\n";
 }
 
+// Whether a target named in a journal is `target` (resolved): by its resolved path, or by
+// identity when both exist (another spelling the resolution cannot see, such as a second
+// mount of the folder).
+bool SameTarget(const fs::path& named, const fs::path& target) {
+  if (named.empty() || !named.is_absolute()) return false;
+  if (ResolveLinks(named) == target) return true;
+  return platform::SameExistingFile(named, target).value_or(false);
+}
+
 // Reads a journal back; returns false when it is not a complete journal of `targets`
 // with temporary files beside them.
 bool ParseJournal(std::string_view text, const std::vector<fs::path>& targets, std::vector<fs::path>& temporaries) {
@@ -191,10 +204,11 @@ bool ParseJournal(std::string_view text, const std::vector<fs::path>& targets, s
   for (const fs::path& target : targets) {
     fs::path temporary;
     fs::path journalTarget;
-    if (!readPath(temporary) || !readPath(journalTarget) || journalTarget != target) return false;
+    if (!readPath(temporary) || !readPath(journalTarget) || !SameTarget(journalTarget, target)) return false;
     // Only a temporary file of this very target is ever moved.
     const std::string prefix = platform::PathText(target.filename()) + kTemporaryTag;
-    if (temporary.parent_path() != target.parent_path() ||
+    std::error_code error;
+    if (fs::weakly_canonical(temporary.parent_path(), error) != target.parent_path() ||
         platform::PathText(temporary.filename()).rfind(prefix, 0) != 0) {
       return false;
     }
@@ -221,49 +235,122 @@ bool RemoveLeftovers(const fs::path& target) {
 
 }  // namespace
 
-std::string CompleteInterruptedSave(const std::vector<std::filesystem::path>& files) {
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) { return ResolveLinks(path); }
+
+TSaveLock::TSaveLock(const std::filesystem::path& firstFile, std::chrono::milliseconds wait) {
+  mPath = ResolveLinks(firstFile);
+  mPath += ".lock";
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::milliseconds pause{1};
+  for (;;) {
+    save_platform::LockFile lock;
+    std::string cause;
+    switch (save_platform::TryLock(mPath, lock, cause)) {
+      case save_platform::LockOutcome::Locked:
+        mHandle = lock.handle;
+        return;
+      case save_platform::LockOutcome::NoLockFile:
+        return;
+      case save_platform::LockOutcome::Failed:
+        throw EFileWriteError(ErrorText(firstFile, "the files cannot be locked against other programs (" + cause + ")."));
+      case save_platform::LockOutcome::Busy:
+        break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw EFileWriteError("The project " + platform::PathText(firstFile) +
+                            " is being saved or opened by another program; try again when it has finished.");
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds{50});
+  }
+}
+
+TSaveLock::~TSaveLock() {
+  save_platform::LockFile lock{mPath, mHandle};
+  save_platform::Unlock(lock);
+}
+
+TSaveLock::TSaveLock(TSaveLock&& other) noexcept
+    : mPath(std::move(other.mPath)), mHandle(std::exchange(other.mHandle, -1)) {}
+
+TSaveLock& TSaveLock::operator=(TSaveLock&& other) noexcept {
+  if (this != &other) {
+    save_platform::LockFile lock{mPath, mHandle};
+    save_platform::Unlock(lock);
+    mPath = std::move(other.mPath);
+    mHandle = std::exchange(other.mHandle, -1);
+  }
+  return *this;
+}
+
+TSaveRecovery CompleteInterruptedSave(const std::vector<std::filesystem::path>& files) {
+  if (files.empty()) return {};
+  const TSaveLock lock(files.front());
+  return CompleteInterruptedSave(lock, files);
+}
+
+TSaveRecovery CompleteInterruptedSave(const TSaveLock&, const std::vector<std::filesystem::path>& files) {
   if (files.empty()) return {};
   std::vector<fs::path> targets;
   for (const fs::path& file : files) targets.push_back(ResolveLinks(file));
   const fs::path journal = JournalPath(targets.front());
-  std::string message;
+  const std::string project = platform::PathText(files.front());
+  // Anything a save did not create is left where it is, and said so.
+  const auto refuse = [&](const fs::path& path, const std::string& cause) {
+    return TSaveRecovery{"The last save of " + project + " left a journal that names \"" + platform::PathText(path) +
+                             "\", which a save does not create (" + cause +
+                             "); nothing was moved and the files are left as they are. Please check the project, "
+                             "then remove \"" + platform::PathText(journal) + "\".",
+                         false};
+  };
+  TSaveRecovery recovery;
   std::uintmax_t journalSize = 0;
   const save_platform::EntryKind journalKind = save_platform::InspectEntry(journal, journalSize);
   if (journalKind != save_platform::EntryKind::Missing) {
+    if (std::string cause; !save_platform::IsOwnSaveFile(journal, cause)) return refuse(journal, cause);
     std::string text;
-    if (journalKind == save_platform::EntryKind::Regular && journalSize < 1 << 20) {
+    if (journalSize < 1 << 20) {
       std::ifstream in(journal, std::ios::binary);
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<fs::path> temporaries;
     if (ParseJournal(text, targets, temporaries)) {
+      // Every file still to move is checked before the first one moves.
+      std::vector<bool> pending;
+      for (const fs::path& temporary : temporaries) {
+        std::uintmax_t size = 0;
+        pending.push_back(save_platform::InspectEntry(temporary, size) != save_platform::EntryKind::Missing);
+        if (std::string cause; pending.back() && !save_platform::IsOwnSaveFile(temporary, cause)) {
+          return refuse(temporary, cause);
+        }
+      }
       bool completed = true;
       for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!save_platform::Exists(temporaries[i])) continue;  // already in place
+        if (!pending[i]) continue;  // already in place
         std::string cause;
         if (!save_platform::MoveOver(temporaries[i], targets[i], cause)) completed = false;
         SyncFolder(targets[i].parent_path());
       }
-      if (completed) {
-        RemoveQuietly(journal);
-        SyncFolder(journal.parent_path());
-        message = "The last save of " + platform::PathText(files.front()) +
-                  " was interrupted after all its files had been written; it has now been completed.";
-      } else {
-        return "The last save of " + platform::PathText(files.front()) +
-               " was interrupted and could not be completed; its files may not match. Please check the project.";
+      if (!completed) {
+        return {"The last save of " + project +
+                    " was interrupted and could not be completed; its files may not match. Please check the project.",
+                false};
       }
-    } else if (journalKind == save_platform::EntryKind::Regular) {
+      RemoveQuietly(journal);
+      SyncFolder(journal.parent_path());
+      recovery.notice = "The last save of " + project +
+                        " was interrupted after all its files had been written; it has now been completed.";
+    } else {
       RemoveQuietly(journal);
     }
   }
   bool leftovers = false;
   for (const fs::path& target : targets) leftovers = RemoveLeftovers(target) || leftovers;
-  if (leftovers && message.empty()) {
-    message = "The last save of " + platform::PathText(files.front()) +
-              " was interrupted before all its files had been written; the files as saved before are kept.";
+  if (leftovers && recovery.notice.empty()) {
+    recovery.notice = "The last save of " + project +
+                      " was interrupted before all its files had been written; the files as saved before are kept.";
   }
-  return message;
+  return recovery;
 }
 
 void WriteTextFilesTogether(const std::vector<TTextFileContent>& files, const TSaveStepObserver& observer) {
@@ -273,8 +360,16 @@ void WriteTextFilesTogether(const std::vector<TTextFileContent>& files, const TS
   };
   std::vector<fs::path> paths;
   for (const TTextFileContent& file : files) paths.push_back(file.path);
-  // A journal left by an earlier save must not later move its files over these.
-  CompleteInterruptedSave(paths);
+  const TSaveLock lock(files.front().path);
+  // A journal left by an earlier save must not later move its files over these: it is
+  // completed, or, when it names files a save does not create, dropped (this save replaces
+  // every file it names anyway; only the journal's own name is removed, nothing it points to).
+  if (!CompleteInterruptedSave(lock, paths).consistent) {
+    fs::path journal = ResolveLinks(paths.front());
+    journal += kJournalExtension;
+    RemoveQuietly(journal);
+    for (const fs::path& path : paths) RemoveLeftovers(ResolveLinks(path));
+  }
 
   std::vector<Target> targets;
   for (const TTextFileContent& file : files) targets.push_back(Inspect(file.path));

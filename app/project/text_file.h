@@ -3,6 +3,8 @@
 // exponent number formats of the CPT and wave-equation files.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -55,14 +57,59 @@ using TSaveStepObserver = std::function<void(std::string_view step)>;
 /// file then marks the set as complete, the temporary files are renamed over their
 /// targets and the journal is removed. A link is saved into the file it points to, an
 /// existing file keeps its permissions, and a read-only file or anything that is not a
-/// regular file is refused. Raises EFileWriteError (nothing replaced) on failure.
+/// regular file is refused. The files' lock (TSaveLock) is held throughout. Raises
+/// EFileWriteError (nothing replaced) on failure.
 void WriteTextFilesTogether(const std::vector<TTextFileContent>& files, const TSaveStepObserver& observer = {});
 
+/// The file `path` stands for: links followed, absolute, its folder without links, "." or
+/// "..". Every name of one file gives the same path, which names the lock, the journal and
+/// the companion files of a save. Raises EFileWriteError for a chain of too many links.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
+
+/// How long a save or an open waits for another program's save or open of the same files.
+inline constexpr std::chrono::milliseconds kSaveLockWait{30000};
+
+/// Excludes the savers and openers of one set of files (a project and its CPT file) from
+/// each other: an exclusive lock on "NAME.lock" beside the resolved first file, created
+/// when taken (and removed again on POSIX). The constructor waits up to `wait` and raises
+/// EFileWriteError when another program still holds the lock; a folder that cannot hold
+/// the lock file (read-only) cannot be saved into either, so the lock is then skipped.
+/// WriteTextFilesTogether and CompleteInterruptedSave take it themselves; a reader that
+/// reads the files after the recovery holds it across both.
+class TSaveLock {
+public:
+  explicit TSaveLock(const std::filesystem::path& firstFile, std::chrono::milliseconds wait = kSaveLockWait);
+  ~TSaveLock();
+  TSaveLock(TSaveLock&& other) noexcept;
+  TSaveLock& operator=(TSaveLock&& other) noexcept;
+  /// False when the folder could not hold a lock file and nothing is excluded.
+  bool held() const { return mHandle != -1; }
+
+private:
+  std::filesystem::path mPath;
+  std::intptr_t mHandle = -1;
+};
+
+/// What the recovery of an interrupted save found.
+struct TSaveRecovery {
+  /// For the user; empty when nothing was found.
+  std::string notice;
+  /// False when the files on disk may not be one save's: the journal could not be
+  /// completed, or names files a save does not create (then nothing was moved).
+  bool consistent = true;
+};
+
 /// Finishes a save of `files` (the same paths, in the same order, as given to
-/// WriteTextFilesTogether) that was interrupted: when its journal is complete the new files
-/// are put in place, otherwise the temporary files are removed and the old files stay.
-/// Returns a message for the user when anything was found, empty otherwise.
-std::string CompleteInterruptedSave(const std::vector<std::filesystem::path>& files);
+/// WriteTextFilesTogether; any spelling or link of them) that was interrupted: when its
+/// journal is complete the new files are put in place, otherwise the temporary files are
+/// removed and the old files stay. Only regular files of the current user with no other
+/// name, as a save creates them, are moved; a journal naming anything else (a link, a
+/// FIFO, another user's file) is refused and nothing is touched. Takes the files' lock
+/// (TSaveLock) while it works, so it never touches a save still running.
+TSaveRecovery CompleteInterruptedSave(const std::vector<std::filesystem::path>& files);
+
+/// The same for a caller that already holds the files' lock.
+TSaveRecovery CompleteInterruptedSave(const TSaveLock& held, const std::vector<std::filesystem::path>& files);
 
 /// Returns x in exponent form with `digits` significant digits and an exponent of at least
 /// `exponentDigits` digits: ExponentText(1.5, 3, 2) is "1.50E+00", ExponentText(20, 3, 1)

@@ -15,8 +15,9 @@ namespace korva::app::save_platform {
 /// The message of a failed save of `path` (defined by text_file.cpp).
 std::string SaveErrorText(const std::filesystem::path& path, const std::string& cause);
 
-/// The file `path` stands for once its symbolic links are followed, absolute; raises
-/// EFileWriteError for a chain of too many links.
+/// The file `path` stands for once its symbolic links are followed, absolute, its folder
+/// spelt without "." or ".." and without links; raises EFileWriteError for a chain of too
+/// many links.
 std::filesystem::path ResolveLinks(const std::filesystem::path& path);
 
 /// An existing target and what a replacement keeps of it.
@@ -67,5 +68,29 @@ bool Exists(const std::filesystem::path& path);
 /// size) or something else.
 enum class EntryKind { Missing, Regular, Other };
 EntryKind InspectEntry(const std::filesystem::path& path, std::uintmax_t& size);
+
+/// Whether `path` itself (a link is not followed) is what a save creates: a regular file
+/// of the current user with no other name (no hard link). Otherwise false, with `cause`
+/// ("it is a link", ...). On Windows the owner is not compared.
+bool IsOwnSaveFile(const std::filesystem::path& path, std::string& cause);
+
+/// An open lock file: its path and the system's handle; handle -1 when none is held.
+struct LockFile {
+  std::filesystem::path path;
+  std::intptr_t handle = -1;
+};
+
+enum class LockOutcome { Locked, Busy, NoLockFile, Failed };
+
+/// Tries once, without waiting, to take the lock file `path` (created when missing):
+/// Busy while another holder has it, NoLockFile when its folder cannot hold a new file
+/// (read-only, no permission), Failed (with `cause`) when the name is taken by a link or
+/// anything but a regular file.
+LockOutcome TryLock(const std::filesystem::path& path, LockFile& lock, std::string& cause);
+
+/// Releases a lock taken by TryLock. On POSIX the lock file is removed while still held,
+/// so that no trace is left (a waiter that opened the removed file sees it and tries
+/// again); on Windows it stays.
+void Unlock(LockFile& lock);
 
 }  // namespace korva::app::save_platform

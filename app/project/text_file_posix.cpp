@@ -1,11 +1,13 @@
 // The system calls of a save on POSIX systems: lstat/stat, open with O_EXCL and
-// O_NOFOLLOW, fchmod/fchown, fsync of the file and its folder, rename.
+// O_NOFOLLOW, fchmod/fchown, fsync of the file and its folder, rename, and flock for the
+// lock of a project.
 #include "app/project/text_file_platform.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,16 +17,29 @@ namespace korva::app::save_platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// `path` with its folder made canonical (links, "." and ".." resolved as far as the
+// folders exist); the last name is kept as it is.
+fs::path WithCanonicalFolder(const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+  return error ? path.lexically_normal() : folder / path.filename();
+}
+
+}  // namespace
+
 fs::path ResolveLinks(const fs::path& path) {
   std::error_code error;
   fs::path current = fs::absolute(path, error);
   if (error) current = path;
   for (int i = 0; i < 40; ++i) {
+    current = WithCanonicalFolder(current);
     struct stat status {};
     if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
     const fs::path link = fs::read_symlink(current, error);
     if (error) return current;
-    current = (link.is_absolute() ? link : current.parent_path() / link).lexically_normal();
+    current = link.is_absolute() ? link : current.parent_path() / link;
   }
   throw EFileWriteError(SaveErrorText(path, "it is a chain of too many links."));
 }
@@ -111,6 +126,63 @@ EntryKind InspectEntry(const fs::path& path, std::uintmax_t& size) {
   if (!S_ISREG(status.st_mode)) return EntryKind::Other;
   size = static_cast<std::uintmax_t>(status.st_size);
   return EntryKind::Regular;
+}
+
+bool IsOwnSaveFile(const fs::path& path, std::string& cause) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    cause = std::strerror(errno);
+  } else if (S_ISLNK(status.st_mode)) {
+    cause = "it is a link";
+  } else if (!S_ISREG(status.st_mode)) {
+    cause = "it is not a regular file";
+  } else if (status.st_uid != ::geteuid()) {
+    cause = "it belongs to another user";
+  } else if (status.st_nlink != 1) {
+    cause = "it has other names (hard links)";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+LockOutcome TryLock(const fs::path& path, LockFile& lock, std::string& cause) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EROFS || errno == EPERM) return LockOutcome::NoLockFile;
+    cause = errno == ELOOP ? "its lock file is a link" : std::strerror(errno);
+    return LockOutcome::Failed;
+  }
+  struct stat held {};
+  if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    ::close(fd);
+    cause = "its lock file is not a regular file";
+    return LockOutcome::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK || error == EINTR) return LockOutcome::Busy;
+    // A file system without locks: the lock cannot exclude anyone, so it is not needed
+    // for reading and a save goes ahead as before.
+    return LockOutcome::NoLockFile;
+  }
+  // The holder before may have removed the file between this open and the lock: only the
+  // file still under the name counts.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    ::close(fd);
+    return LockOutcome::Busy;
+  }
+  lock = {path, fd};
+  return LockOutcome::Locked;
+}
+
+void Unlock(LockFile& lock) {
+  if (lock.handle < 0) return;
+  ::unlink(lock.path.c_str());
+  ::close(static_cast<int>(lock.handle));
+  lock.handle = -1;
 }
 
 }  // namespace korva::app::save_platform

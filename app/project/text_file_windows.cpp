@@ -1,7 +1,8 @@
 // The system calls of a save on Windows: UTF-16 paths throughout, CreateFileW with
 // CREATE_NEW for the temporary files, WriteFile and FlushFileBuffers, and ReplaceFileW
 // (which keeps the replaced file's attributes and security) or
-// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) to put them in place.
+// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) to put them in place;
+// LockFileEx for the lock of a project.
 #include "app/project/text_file_platform.h"
 
 #include <windows.h>
@@ -33,6 +34,14 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+// `path` with its folder made canonical (junctions, "." and ".." resolved as far as the
+// folders exist); the last name is kept as it is.
+fs::path WithCanonicalFolder(const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+  return error ? path.lexically_normal() : folder / path.filename();
+}
+
 }  // namespace
 
 fs::path ResolveLinks(const fs::path& path) {
@@ -40,7 +49,9 @@ fs::path ResolveLinks(const fs::path& path) {
   fs::path current = fs::absolute(path, error);
   if (error) current = path;
   const DWORD attributes = ::GetFileAttributesW(current.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return current;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return WithCanonicalFolder(current);
+  }
   // A symbolic link or junction: the system names the file at its end.
   const HANDLE file = ::CreateFileW(current.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -48,13 +59,13 @@ fs::path ResolveLinks(const fs::path& path) {
     if (::GetLastError() == ERROR_CANT_RESOLVE_FILENAME) {
       throw EFileWriteError(SaveErrorText(path, "it is a chain of too many links."));
     }
-    return current;
+    return WithCanonicalFolder(current);
   }
   std::wstring final(32768, L'\0');
   const DWORD length = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   ::CloseHandle(file);
-  if (length == 0 || length >= final.size()) return current;
+  if (length == 0 || length >= final.size()) return WithCanonicalFolder(current);
   final.resize(length);
   // "\\?\C:\..." and "\\?\UNC\server\..." back to ordinary paths.
   if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
@@ -160,6 +171,74 @@ EntryKind InspectEntry(const fs::path& path, std::uintmax_t& size) {
   }
   size = (static_cast<std::uintmax_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   return EntryKind::Regular;
+}
+
+bool IsOwnSaveFile(const fs::path& path, std::string& cause) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    cause = SystemMessage(::GetLastError());
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    cause = "it is a link";
+    return false;
+  }
+  const HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    cause = SystemMessage(::GetLastError());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool disk = ::GetFileType(file) == FILE_TYPE_DISK;
+  const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+  ::CloseHandle(file);
+  if (!disk || !known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    cause = "it is not a regular file";
+    return false;
+  }
+  if (info.nNumberOfLinks != 1) {
+    cause = "it has other names (hard links)";
+    return false;
+  }
+  return true;
+}
+
+LockOutcome TryLock(const fs::path& path, LockFile& lock, std::string& cause) {
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return LockOutcome::NoLockFile;
+    if (error == ERROR_SHARING_VIOLATION) return LockOutcome::Busy;
+    cause = SystemMessage(error);
+    return LockOutcome::Failed;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    ::CloseHandle(handle);
+    cause = "its lock file is not a regular file";
+    return LockOutcome::Failed;
+  }
+  OVERLAPPED region{};
+  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockOutcome::Busy;
+    return LockOutcome::NoLockFile;
+  }
+  lock = {path, reinterpret_cast<std::intptr_t>(handle)};
+  return LockOutcome::Locked;
+}
+
+void Unlock(LockFile& lock) {
+  if (lock.handle == -1) return;
+  OVERLAPPED region{};
+  ::UnlockFileEx(AsHandle(lock.handle), 0, 1, 0, &region);
+  ::CloseHandle(AsHandle(lock.handle));
+  lock.handle = -1;
 }
 
 }  // namespace korva::app::save_platform

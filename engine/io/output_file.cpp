@@ -2,9 +2,14 @@
 #include "engine/io/output_file.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <system_error>
+
+#include "common/platform/file_identity.h"
+#include "engine/io/output_file_platform.h"
 
 namespace korva::io {
 namespace {
@@ -47,23 +52,67 @@ std::string UpperCase(std::string text) {
 
 }  // namespace
 
+OutputFile::~OutputFile() { Discard(); }
+
 bool OutputFile::Open(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
   if (!buffer_) buffer_.reset(new char[kBufferSize]);  // no need to clear what is overwritten
   buffered_ = 0;
-  out_.rdbuf()->pubsetbuf(nullptr, 0);
-  errno = 0;
-  out_.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-  return out_.is_open();
+  temporary_.clear();
+  target_.clear();
+  output_platform::Handle file;
+  const platform::FileKind kind = platform::InspectFile(path).kind;
+  if (kind == platform::FileKind::Directory) return false;
+  if (kind == platform::FileKind::Other) {
+    // A device or pipe (/dev/null, NUL): written in place, never replaced by a file.
+    if (!output_platform::OpenExisting(path, file)) return false;
+    handle_ = file.value;
+    return true;
+  }
+  std::error_code error;
+  // The file a link names is the one replaced; the link stays.
+  fs::path target = kind == platform::FileKind::Regular ? fs::canonical(path, error)
+                                                        : fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error || target.filename().empty()) return false;
+  if (kind == platform::FileKind::Regular && !output_platform::Writable(target)) return false;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    fs::path temporary = target;
+    temporary += std::string(".tmp-") + suffix;
+    switch (output_platform::CreateNew(temporary, file)) {
+      case output_platform::CreateOutcome::Created:
+        handle_ = file.value;
+        temporary_ = temporary;
+        target_ = target;
+        // A replaced file keeps its permissions.
+        if (kind == platform::FileKind::Regular) {
+          fs::permissions(temporary_, fs::status(target_, error).permissions(), error);
+        }
+        return true;
+      case output_platform::CreateOutcome::NameTaken:
+        continue;
+      case output_platform::CreateOutcome::Failed:
+        return false;
+    }
+  }
+  return false;
+}
+
+bool OutputFile::WriteThrough(const char* data, std::size_t size) {
+  output_platform::Handle file{handle_};
+  std::string cause;
+  if (output_platform::Write(file, data, size, cause)) return true;
+  NoteFailure(cause);
+  return false;
 }
 
 bool OutputFile::FlushLines() {
   if (buffered_ == 0) return true;
-  errno = 0;
-  out_.write(buffer_.get(), static_cast<std::streamsize>(buffered_));
+  const std::size_t size = buffered_;
   buffered_ = 0;
-  if (out_.good()) return true;
-  NoteFailure();
-  return false;
+  return WriteThrough(buffer_.get(), size);
 }
 
 void OutputFile::OpenInMemory(std::string* text) {
@@ -71,23 +120,38 @@ void OutputFile::OpenInMemory(std::string* text) {
   text_ = text;
 }
 
-void OutputFile::NoteFailure() {
+void OutputFile::NoteFailure(const std::string& cause) {
   if (!failure_.empty()) return;
-  const int error = errno;
-  failure_ = error != 0 ? UpperCase(std::strerror(error)) : "WRITE ERROR";
+  failure_ = cause.empty() ? "WRITE ERROR" : UpperCase(cause);
+}
+
+void OutputFile::Discard() {
+  output_platform::Handle file{handle_};
+  std::string ignored;
+  output_platform::Close(file, ignored);
+  handle_ = -1;
+  if (!temporary_.empty()) {
+    std::error_code error;
+    std::filesystem::remove(temporary_, error);
+    temporary_.clear();
+  }
 }
 
 bool OutputFile::Close() {
   inMemory_ = false;
   text_ = nullptr;
-  if (out_.is_open()) {
+  if (handle_ != -1) {
     if (failure_.empty()) FlushLines();
-    errno = 0;
-    out_.flush();
-    if (!out_.good()) NoteFailure();
-    errno = 0;
-    out_.close();
-    if (out_.fail()) NoteFailure();
+    output_platform::Handle file{handle_};
+    handle_ = -1;
+    std::string cause;
+    if (!output_platform::Close(file, cause)) NoteFailure(cause);
+    // Only a whole file takes the place of the former one.
+    if (!temporary_.empty() && failure_.empty() && !output_platform::Replace(temporary_, target_, cause)) {
+      NoteFailure(cause);
+    }
+    if (failure_.empty()) temporary_.clear();
+    Discard();
   }
   return failure_.empty();
 }
@@ -104,16 +168,13 @@ void OutputFile::Write(std::string_view text, bool numbersOnly) {
     std::memcpy(end + text.size(), "\r\n", 2);
     return;
   }
-  if (!out_.is_open() || !failure_.empty()) return;
+  if (handle_ == -1 || !failure_.empty()) return;
   ++lineCount_;
   if (checkNumbers_ && !numbersOnly) CheckFields(text);
   const std::size_t size = text.size() + 2;
   if (buffered_ + size > kBufferSize && !FlushLines()) return;
   if (size > kBufferSize) {  // a line longer than the whole buffer goes straight through
-    errno = 0;
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_.write("\r\n", 2);
-    if (!out_.good()) NoteFailure();
+    if (WriteThrough(text.data(), text.size())) WriteThrough("\r\n", 2);
     return;
   }
   char* end = buffer_.get() + buffered_;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <initializer_list>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,21 +34,35 @@ struct NamedValue {
 /// report reads the same in every editor the desktop users have. Every write is checked:
 /// the first failure (disk full, file removed, device error) is kept with the system's
 /// reason, and Close() reports whether everything reached the file.
+///
+/// A file on disk is written to a new temporary file beside it ("NAME.tmp-" and eight hex
+/// digits, created exclusively, never through a link) and put in its place by Close, only
+/// when every write succeeded: a run killed or failing midway leaves the file as it was.
+/// A link is followed to the file it names; a device or pipe is written as a stream and
+/// never replaced.
 class OutputFile {
  public:
-  /// Creates or overwrites the file; returns false when it cannot be created.
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  /// Removes the temporary file of an output never closed.
+  ~OutputFile();
+
+  /// Starts the file; returns false when it cannot be created (a folder, a read-only
+  /// file, a folder that cannot be written).
   bool Open(const std::filesystem::path& path);
   /// Collects the lines in `text` (CR LF ended) instead of a file; a null `text` discards
   /// them, for in-process runs whose caller reads only the returned results.
   void OpenInMemory(std::string* text);
-  bool isOpen() const { return out_.is_open() || inMemory_; }
+  bool isOpen() const { return handle_ != -1 || inMemory_; }
   /// Returns false when a write has failed (disk full, file removed underneath).
-  bool good() const { return failure_.empty() && (inMemory_ || out_.good()); }
+  bool good() const { return failure_.empty(); }
   /// The system's reason for the first failed write or close, empty while none failed.
   const std::string& failure() const { return failure_; }
-  /// Writes out what is buffered and closes the file; returns true only when every
-  /// byte was written and the file closed cleanly. Closing a file never opened, or
-  /// already closed, returns whether its writes had succeeded.
+  /// Writes out what is buffered, closes the file and puts it in place; returns true only
+  /// when every byte was written and the file closed and put in place cleanly (otherwise
+  /// the temporary file is removed and the former file stays). Closing a file never
+  /// opened, or already closed, returns whether its writes had succeeded.
   bool Close();
 
   void Write(std::string_view text) { Write(text, false); }
@@ -71,12 +85,18 @@ class OutputFile {
 
  private:
   void Write(std::string_view text, bool numbersOnly);
-  void NoteFailure();
+  void NoteFailure(const std::string& cause);
+  /// Writes straight to the file; false (failure noted) when the write fails.
+  bool WriteThrough(const char* data, std::size_t size);
+  /// Closes the handle and removes the temporary file, ignoring failures.
+  void Discard();
   void CheckFields(std::string_view text);
   /// Hands the lines collected so far to the stream; false after a failed write.
   bool FlushLines();
 
-  std::ofstream out_;
+  std::intptr_t handle_ = -1;  // the system's handle of the open file, -1 when none
+  std::filesystem::path temporary_;  // empty for a device or pipe written in place
+  std::filesystem::path target_;
   // Lines are collected here and reach the stream in large blocks, one write per block
   // rather than two per line; the stream itself is unbuffered.
   std::unique_ptr<char[]> buffer_;

@@ -75,6 +75,68 @@ TEST(RunCommand, NamesFileRunsLikeTheLibrary) {
   EXPECT_TRUE(std::filesystem::exists(dir.path / "r.kv7o"));
 }
 
+// A save cut between its renames left a complete journal: korva run and korva batch
+// complete it before the run and say so; a journal naming a link is refused and nothing
+// runs or moves.
+TEST(RunCommand, APendingSaveIsCompletedOrRefusedBeforeTheRun) {
+  const std::filesystem::path example = kExamples / "h-pile/h_pile.kv7d";
+  std::ifstream in(example, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stale = "t\nd\nj\n1 1 2 x\n";  // what the run would stop on
+  for (const bool planted : {false, true}) {
+    for (const bool batch : {false, true}) {
+      SCOPED_TRACE(std::string(planted ? "planted link" : "complete journal") + (batch ? ", batch" : ", run"));
+      Scratch dir;
+      const std::filesystem::path folder = std::filesystem::canonical(dir.path);
+      const std::filesystem::path project = folder / "pile.kv7d";
+      std::ofstream(project, std::ios::binary) << stale;
+      std::ofstream(folder / "pile.cpt", std::ios::binary) << " 1 0\r\n";
+      const std::filesystem::path temporaries[] = {folder / "pile.kv7d.saving-00000001",
+                                                   folder / "pile.cpt.saving-00000001"};
+      if (planted) {
+        std::filesystem::create_symlink(example, temporaries[0]);
+      } else {
+        std::ofstream(temporaries[0], std::ios::binary) << saved;
+      }
+      std::ofstream(temporaries[1], std::ios::binary) << " 1 0\r\n";
+      std::string journal = "KORVA SAVE JOURNAL\n";
+      for (const std::filesystem::path& path : {temporaries[0], project, temporaries[1], folder / "pile.cpt"}) {
+        journal += std::to_string(path.string().size()) + " " + path.string() + "\n";
+      }
+      std::ofstream(folder / "pile.kv7d.journal", std::ios::binary) << journal + "END\n";
+
+      // Run from the folder's parent as "./NAME/../NAME/pile.kv7d": any spelling finds it.
+      const std::filesystem::path spelt = "." / folder.parent_path().lexically_relative(std::filesystem::current_path()) /
+                                          folder.filename() / ".." / folder.filename() / "pile.kv7d";
+      std::string notice;
+      int status = 0;
+      if (batch) {
+        const RunResult result = RunProjectBesideItself(spelt, {}, &notice);
+        status = result.status;
+      } else {
+        RunOptions options;
+        options.project = spelt;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = RunCommand(options, out, err);
+        status = code == kExitCompleted ? 0 : code == kExitUsage ? 2 : 1;
+        notice = err.str();
+      }
+      if (planted) {
+        EXPECT_EQ(status, batch ? 1 : 2);
+        EXPECT_NE(notice.find("which a save does not create (it is a link)"), std::string::npos) << notice;
+        std::ifstream kept(project, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), stale);
+        EXPECT_FALSE(std::filesystem::exists(folder / "pile.kv7o"));
+      } else {
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(notice.find("it has now been completed"), std::string::npos) << notice;
+        EXPECT_FALSE(std::filesystem::exists(folder / "pile.kv7d.journal"));
+      }
+    }
+  }
+}
+
 TEST(SummaryLine, UnitsFollowTheRun) {
   const MethodSummary api{4, "API RP 2A", 68.0, 251.25, 88.5, 339.75};
   EXPECT_EQ(SummaryLine(api, 1, false),

@@ -199,3 +199,39 @@ def test_a_silt_blow_count_gives_the_same_capacity_in_both_unit_systems():
     kn_per_kip = 4.448222
     assert si.end_bearing[-1] == pytest.approx(english.end_bearing[-1] * kn_per_kip, rel=1e-5)
     np.testing.assert_allclose(np.asarray(si.total)[1:], np.asarray(english.total)[1:] * kn_per_kip, rtol=5e-3)
+
+
+def test_reading_completes_an_interrupted_save_under_any_spelling(tmp_path, monkeypatch):
+    # A save cut between its renames: the new files and a complete journal beside the old pair.
+    p = korva.Project.read(EXAMPLES[0])
+    p.write(tmp_path / "pile.kv7d")
+    p.title = "Saved after the cut"
+    p.write(tmp_path / "new.kv7d")
+    folder = tmp_path.resolve()
+    (folder / "pile.kv7d.saving-00000001").write_bytes((folder / "new.kv7d").read_bytes())
+    (folder / "pile.cpt.saving-00000001").write_bytes((folder / "new.cpt").read_bytes())
+    fields = [folder / "pile.kv7d.saving-00000001", folder / "pile.kv7d",
+              folder / "pile.cpt.saving-00000001", folder / "pile.cpt"]
+    journal = "KORVA SAVE JOURNAL\n" + "".join(f"{len(str(f).encode())} {f}\n" for f in fields) + "END\n"
+    (folder / "pile.kv7d.journal").write_bytes(journal.encode())
+
+    (tmp_path / "sub").mkdir()
+    monkeypatch.chdir(tmp_path / "sub")
+    with pytest.warns(UserWarning, match="has now been completed"):
+        q = korva.Project.read("../pile.kv7d")
+    assert q.title == "Saved after the cut"
+    assert not (folder / "pile.kv7d.journal").exists()
+
+
+@pytest.mark.parametrize("name, title, message", [
+    ("", "Pile", "names no file"),
+    ("pile.kv7d", "Pile\nA", "title holds a line break"),
+    ("pile.kv7d", "Pile\r", "title holds a line break"),
+])
+def test_writes_that_could_not_be_read_back_are_refused(tmp_path, monkeypatch, name, title, message):
+    monkeypatch.chdir(tmp_path)
+    p = korva.Project.read(EXAMPLES[0])
+    p.title = title
+    with pytest.raises(korva.ProjectError, match=message):
+        p.write(name)
+    assert list(tmp_path.iterdir()) == []

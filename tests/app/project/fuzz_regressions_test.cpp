@@ -4,6 +4,7 @@
 
 #include "tests/app/project/project_test_support.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "tests/fuzz/journal_recovery_check.h"
 
 namespace korva::fuzz {
 namespace {
@@ -24,6 +25,7 @@ TEST(FuzzFindings, RunNamesFiles) { CheckFolder("regressions-names", CheckRunNam
 TEST(FuzzFindings, ProjectFilesReadWriteAndReadBack) { CheckFolder("regressions-project", CheckProjectRoundTrip); }
 TEST(FuzzFindings, PlotDataFiles) { CheckFolder("regressions-plot", CheckPlotData); }
 TEST(FuzzFindings, CompletedRunsLoadInTheDesktopProgram) { CheckFolder("regressions", CheckRunAndLoad); }
+TEST(FuzzFindings, JournalRecoveryOnPlantedFiles) { CheckFolder("regressions-journal", CheckJournalRecovery); }
 
 }  // namespace
 }  // namespace korva::fuzz

@@ -22,9 +22,11 @@ namespace korva::app::test {
 /// A folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
 public:
-  ScratchFolder() {
+  /// In `base` when given (a folder that exists), else the system's temporary folder.
+  explicit ScratchFolder(const std::filesystem::path& base = {}) {
     std::random_device random;
-    mPath = std::filesystem::temp_directory_path() / ("korva-project-" + std::to_string(random()));
+    mPath = (base.empty() ? std::filesystem::temp_directory_path() : base) /
+            ("korva-project-" + std::to_string(random()));
     std::filesystem::create_directories(mPath);
   }
   ~ScratchFolder() {

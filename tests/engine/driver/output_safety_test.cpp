@@ -1,7 +1,10 @@
 // Runs whose files cannot be written, whose outputs would overwrite their inputs, and
 // whose results do not fit the columns of the plot data file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +71,83 @@ TEST(OutputFailure, FullDiskForThePlotDataIsToldInTheReport) {
   EXPECT_NE(report.find("*** OUTPUT ERROR ***"), std::string::npos);
   EXPECT_NE(report.find("THE PLOT DATA FILE /dev/full COULD NOT BE WRITTEN COMPLETELY"), std::string::npos);
   EXPECT_TRUE(run.ConsoleContains("COULD NOT BE WRITTEN COMPLETELY"));
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Files in `dir` whose name holds ".tmp-": temporaries of the outputs.
+std::vector<std::string> Temporaries(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+// The report and the plot data go to temporary files put in place at the end: a run
+// killed midway, or whose disk fills, leaves the previous results whole.
+TEST(OutputReplacement, AKilledOrFailedRunLeavesThePreviousResults) {
+  const struct {
+    const char* name;
+    bool kill;          // killed once the computation proceeds
+    long sizeLimit;     // bytes any file may grow to (0: no limit)
+  } cases[] = {{"killed", true, 0}, {"full disk", false, 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const io::RunNamesFile names = PileNames(dir);
+    WriteText(names.reportPath, "previous report\r\n");
+    WriteText(names.plotDataPath, "previous plot data\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (c.sizeLimit > 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(c.sizeLimit), static_cast<rlim_t>(c.sizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      const RunResult result = RunAnalysis({names, test::FixedTime, [&](std::string_view line) {
+                                              if (c.kill && line.find("PROCEEDING") != std::string_view::npos) {
+                                                ::_exit(42);
+                                              }
+                                            }});
+      ::_exit(result.status == 1 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.kill ? 42 : 1);
+    EXPECT_EQ(ReadFile(names.reportPath), "previous report\r\n");
+    EXPECT_EQ(ReadFile(names.plotDataPath), "previous plot data\r\n");
+    // A failed run cleans up after itself; only a killed one leaves its temporaries.
+    EXPECT_EQ(Temporaries(dir).size(), c.kill ? 2u : 0u);
+  }
+}
+
+// A completed run replaces the results: through a link into the file it names, keeping
+// its permissions, leaving no temporary file; a read-only report is refused as before.
+TEST(OutputReplacement, ReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+  TempDir dir;
+  io::RunNamesFile names = PileNames(dir);
+  std::filesystem::create_directory(dir.path() / "real");
+  WriteText(dir.path() / "real" / "pile.kv7o", "previous report\r\n");
+  ::chmod((dir.path() / "real" / "pile.kv7o").c_str(), 0640);
+  std::filesystem::create_symlink(dir.path() / "real" / "pile.kv7o", names.reportPath);
+  EXPECT_EQ(RunAnalysis({names, test::FixedTime, {}}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(names.reportPath));
+  EXPECT_NE(ReadFile(names.reportPath).find("ULTIMATE"), std::string::npos);
+  struct stat report {};
+  ASSERT_EQ(::stat(names.reportPath.c_str(), &report), 0);
+  EXPECT_EQ(report.st_mode & 07777, 0640u);
+  EXPECT_TRUE(Temporaries(dir).empty());
+
+  if (::geteuid() != 0) {  // an administrator may write any file
+    ::chmod((dir.path() / "real" / "pile.kv7o").c_str(), 0444);
+    const ConsoleRun run = RunWithConsole(names);
+    EXPECT_NE(run.result.message.find("CANNOT BE CREATED"), std::string::npos) << run.result.message;
+  }
 }
 
 // An output named as an input, by any spelling or link, is refused before any file is
