@@ -506,6 +506,8 @@ std::string CptDataText(const TProgramData& project) {
   return text;
 }
 
+std::string RunInputText(const TProgramData& project) { return InputDataFileText(project) + CptPointsText(project); }
+
 std::string InputDataText(TProgramData& project) {
   NormaliseForWriting(project);
   return EncodeWindows1252(InputDataFileText(project));
