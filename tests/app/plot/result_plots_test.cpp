@@ -217,7 +217,7 @@ TEST(LoadPlotData, SiRunNamesCurvesInMetresAndReadsTheExtraCurves) {
     EXPECT_EQ(plots.pltLoad.line(i).Name, "Head load " + FormatGeneral(file.topLoad[static_cast<std::size_t>(i)], 4) + " kN");
   }
   EXPECT_EQ(AxisTitleText(plots.pltLoad.XCaption, plots.pltLoad.XUnits, 2), "Axial Load in Pile (kN)");
-  EXPECT_EQ(plots.PltQw.line(0).Name, "Pile tip, API");
+  EXPECT_EQ(plots.PltQw.line(0).Name, "Pile tip, API RP 2A");
   EXPECT_EQ(plots.pltSkin.Units(), 2);
   ASSERT_GT(plots.pltTZcurves.lineCount(), 0);
   const std::string& name = plots.pltTZcurves.line(0).Name;
@@ -306,8 +306,8 @@ TEST(LoadPlotData, OverflowedFieldsAreSkippedAndListed) {
   const int m = f.project->PlotDepthCount;
   ASSERT_EQ(f.plots.SkippedValues.size(), 2u);
   EXPECT_EQ(f.plots.SkippedValues[0],
-            "the unit skin friction of API in row 1 (Line 2 Item 5 of the plot data file) does not fit its column");
-  EXPECT_NE(f.plots.SkippedValues[1].find("the end bearing of API in row 2 (Line 3 Item 3"), std::string::npos);
+            "the unit skin friction of API RP 2A in row 1 (Line 2 Item 5 of the plot data file) does not fit its column");
+  EXPECT_NE(f.plots.SkippedValues[1].find("the end bearing of API RP 2A in row 2 (Line 3 Item 3"), std::string::npos);
   EXPECT_EQ(f.plots.pltTip.line(0).pointCount(), m - 1);
   EXPECT_EQ(f.plots.pltUSkin.line(0).pointCount(), m - 1);
   EXPECT_EQ(f.plots.pltSkin.line(0).pointCount(), m);

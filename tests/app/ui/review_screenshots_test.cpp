@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,7 @@ TEST_F(ReviewScreenshots, NewLayerDocksDesignLoadAndOutOfDateMarks) {
   TDlgSoilLayers* layers = ShowInputWindow<TDlgSoilLayers>(*mForm);
   layers->AddLayerClick();
   saveMain(QStringLiteral("new-layer-selected"));
+  layers->confirmDeletion()->setChecked(false);
   layers->DeleteLayerClick();
   mForm->tables().SetModified(false);
   for (QMdiSubWindow* window : mForm->mdiArea()->subWindowList()) window->close();
