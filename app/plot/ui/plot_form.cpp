@@ -660,9 +660,10 @@ TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
   banner->setObjectName(QString::fromLatin1(kOutOfDateBanner));
   banner->setWordWrap(true);
   banner->setStyleSheet(QString::fromLatin1(ui::kOutOfDateStyle));
+  banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   banner->hide();
   box->addWidget(banner);
-  box->addWidget(form);
+  box->addWidget(form, 1);
   frame->setWindowTitle(form->windowTitle());
   QObject::connect(form, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
   // The window takes the focus when its frame is activated, so the shortcut of the active
