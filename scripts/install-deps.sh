@@ -11,6 +11,8 @@ packages=(
   # Saving graphs as SVG (QSvgGenerator) and drawing the toolbar icons from SVG.
   qt6-svg-dev
   fonts-liberation xvfb xauth locales
+  # The fixed-pitch face of the report viewer and the package appendix (DejaVu Sans Mono).
+  fonts-dejavu-core
   # The Python package korva, its tests, studies on a Dask cluster and the study plots.
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   poppler-utils  # pdftotext and pdftoppm check the calculation package in the tests

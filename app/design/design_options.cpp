@@ -16,7 +16,7 @@ namespace korva::app {
 namespace {
 
 constexpr const char* kFormatName = "KORVA design options";
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 
 // Resistance factors for static analysis methods, AASHTO LRFD Table 10.5.5.2.3-1.
 constexpr double kAashtoAlphaMethod = 0.35;
@@ -202,6 +202,27 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
         options.factors[static_cast<std::size_t>(code)] = f;
       }
     }
+    if (doc.contains("signOff")) {
+      const nlohmann::json& block = doc.at("signOff");
+      if (!block.is_object()) throw EDesignFile(where + "signOff is not an object");
+      auto text = [&where](const nlohmann::json& object, const char* key, const std::string& item) {
+        if (!object.contains(key)) return std::string();
+        const nlohmann::json& value = object.at(key);
+        if (!value.is_string()) throw EDesignFile(where + item + key + " is not a text");
+        return value.get<std::string>();
+      };
+      options.signOff.revision = text(block, "revision", "signOff.");
+      for (auto [key, signature] : {std::pair{"prepared", &options.signOff.prepared},
+                                    std::pair{"checked", &options.signOff.checked},
+                                    std::pair{"approved", &options.signOff.approved}}) {
+        if (!block.contains(key)) continue;
+        const nlohmann::json& entry = block.at(key);
+        if (!entry.is_object()) throw EDesignFile(where + "signOff." + key + " is not an object");
+        const std::string item = std::string("signOff.") + key + ".";
+        signature->name = text(entry, "name", item);
+        signature->date = text(entry, "date", item);
+      }
+    }
     read.options = options;
   } catch (const std::exception& error) {
     read.error = error.what();
@@ -231,6 +252,11 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
                        {"uplift", NumberOrNull(f.uplift)}});
   }
   doc["resistanceFactors"] = factors;
+  const TSignOff& s = options.signOff;
+  doc["signOff"] = {{"revision", s.revision},
+                    {"prepared", {{"name", s.prepared.name}, {"date", s.prepared.date}}},
+                    {"checked", {{"name", s.checked.name}, {"date", s.checked.date}}},
+                    {"approved", {{"name", s.approved.name}, {"date", s.approved.date}}}};
 
   std::string cause;
   if (!WriteFileSafely(path, doc.dump(2) + "\n", cause)) {

@@ -35,6 +35,22 @@ inline constexpr double kDefaultTensionFactorOfSafety = 3.0;
 /// Kilonewtons in one kip (4.448 221 615 260 5 kN).
 inline constexpr double kKilonewtonsPerKip = 4.4482216152605;
 
+/// One signature of the calculation package: who and when (a free text, e.g. "2026-12-13").
+struct TSignature {
+  std::string name;
+  std::string date;
+  friend bool operator==(const TSignature&, const TSignature&) = default;
+};
+
+/// The sign-off block of the calculation package.
+struct TSignOff {
+  std::string revision;
+  TSignature prepared;
+  TSignature checked;
+  TSignature approved;
+  friend bool operator==(const TSignOff&, const TSignOff&) = default;
+};
+
 /// The design options of a project. Loads carry their own unit system, so that switching
 /// the project's units never changes a stored load: it is converted where it is used.
 struct TDesignOptions {
@@ -47,6 +63,8 @@ struct TDesignOptions {
   double tensionFactorOfSafety = kDefaultTensionFactorOfSafety;
   /// Resistance factors by method file code 1..9 (index 0 unused).
   std::array<TResistanceFactors, 10> factors{};
+  /// Revision and signatures printed on the package's first page.
+  TSignOff signOff;
   friend bool operator==(const TDesignOptions&, const TDesignOptions&) = default;
 };
 

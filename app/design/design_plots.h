@@ -22,6 +22,8 @@ std::optional<TDesignCheck> CheckDesignOfPlots(const TResultPlots& plots, const 
 
 /// Returns the label of a design-load line: "Design load 400.0 kips".
 std::string DesignLoadLabel(const TDesignCheck& check);
+/// Returns the note under it that names the dashed curves the load is compared with.
+std::string DesignCurvesNote(const TDesignCheck& check);
 
 /// Draws the check on the total-capacity graph (every method) and the combined graph (the
 /// controlling method): a vertical line at the design load and a mark at each required

@@ -149,8 +149,10 @@ bool TDlgCptImport::openFile(const QString& path) {
   const std::filesystem::path file(path.toStdU16String());
   std::string text;
   std::string problem;
+  bool readable = true;
   if (!LoadCptText(file, text, problem)) {
     mFile.message = problem;
+    readable = false;
   } else {
     const TCptFileFormat format = DetectCptFileFormat(text);
     mFile.format = format;
@@ -163,7 +165,8 @@ bool TDlgCptImport::openFile(const QString& path) {
       if (!mTable->ok) mFile.message = mTable->message;
     }
   }
-  mFormat->setText(tr("Format: %1").arg(CptFileFormatName(mFile.format)));
+  mFormat->setText(readable ? tr("Format: %1").arg(CptFileFormatName(mFile.format))
+                            : tr("Format: not a readable GEF, AGS4 or CSV file"));
 
   // The CSV columns are chosen here; the other formats name their own.
   mFilling = true;

@@ -334,9 +334,18 @@ void TDlgSoilLayers::AddLayerClick() {
   FormActivate();
   mGrid->scrollToItem(nullptr);
   mGrid->scrollToBottom();
-  // The new layer's bottom depth is what the user enters next.
+  focusNewLayer(row);
+}
+
+void TDlgSoilLayers::focusNewLayer(int row) {
+  // The new layer's bottom depth is what the user enters next: its placeholder value is
+  // selected, so that typing replaces it.
   mCurrentRow = row;
-  if (TDataEdit* depth = entry(row, 2)) depth->setFocus();
+  TDataEdit* depth = entry(row, 2);
+  if (depth == nullptr) return;
+  mGrid->scrollTo(mGrid->model()->index(row, 2));
+  depth->setFocus(Qt::TabFocusReason);
+  depth->selectAll();
 }
 
 void TDlgSoilLayers::InsertLayerClick() {
@@ -347,6 +356,7 @@ void TDlgSoilLayers::InsertLayerClick() {
   tables().VisibleOffshoreColumns(project().LoadTransferMethod);
   markModified();
   FormActivate();
+  focusNewLayer(row);
 }
 
 void TDlgSoilLayers::DeleteLayerClick() {

@@ -64,6 +64,8 @@ private:
   void typeChanged(int row, int index);
   void enableButtons();
   void setNewLayer(int row);
+  /// Puts the cursor in the bottom depth of a new layer, its value selected for overwrite.
+  void focusNewLayer(int row);
   void showConeSources();
 
   QTableWidget* mGrid;

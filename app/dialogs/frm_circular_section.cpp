@@ -40,7 +40,7 @@ TfrmCircularSection::TfrmCircularSection(TInputWindowHost& host, QWidget* parent
   columns->addWidget(mSketch, 1);
   auto* grid = new QGridLayout;
   const std::array<EntryRow, kEntryCount> rows = {{{"&Pile Stickup Length, PSL", "L2"},
-                                                   {"&Outer Diameter, OD", "L1"},
+                                                   {"O&uter Diameter, OD", "L1"},
                                                    {"&Inner Diameter, ID", "L1"},
                                                    {"Total Le&ngth, TL", "L2"},
                                                    {"&Lower End Section Length, ESL", "L2"},

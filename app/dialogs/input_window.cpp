@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,6 +31,17 @@ void TInputWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+void TInputWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc closes the window as it closes a dialog; an entry being typed takes the first Esc
+  // itself, to give the typing up.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    closeFrame();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TInputWindow::addEntryRows(QGridLayout* grid, std::span<const EntryRow> rows, std::span<TDataEdit*> entries) {

@@ -14,6 +14,7 @@
 
 class QBoxLayout;
 class QCloseEvent;
+class QKeyEvent;
 class QGridLayout;
 class QPushButton;
 
@@ -44,6 +45,8 @@ protected:
   /// Writes the controls into the project.
   virtual void storeControls() = 0;
   void closeEvent(QCloseEvent* event) override;
+  /// Esc closes the window (storing its controls, as Close does).
+  void keyPressEvent(QKeyEvent* event) override;
 
   /// Adds one row per entry to `grid`, its label in column 0 and the entry in column 1, and
   /// puts the new entries into `entries` in the same order.

@@ -32,6 +32,9 @@ public:
   virtual app::TResultPlots& plots() = 0;
   /// True while the last plot data file was read completely.
   virtual bool resultsLoaded() const = 0;
+  /// True while results are loaded and no input of the project changed since they were
+  /// made (design loads and factors are no input of a run).
+  virtual bool resultsCurrent() const = 0;
   /// The plots of the CPT window's qc view and of its converted views (SPT, Su).
   virtual app::TGraphPlot& cptPlot() = 0;
   virtual app::TGraphPlot& cptViewPlot() = 0;

@@ -15,9 +15,9 @@ class QLibrary;
 
 namespace korva::ui {
 
-/// Message of a completed engine call.
+/// Message of a completed engine call: a clean run has no error messages to look for.
 inline constexpr const char* kComputationsCompleted =
-    "Computations are completed. Please, check output file for results or error messages.";
+    "Computations are completed. The results are in the output file and the Results Summary.";
 inline constexpr const char* kComputationsStopped =
     "The analysis did not complete. The output file gives the reason when it could be written; if it is "
     "missing or incomplete, check the free space and the write permission of the project's folder.";

@@ -31,6 +31,7 @@
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
 #include "app/main/help_viewer.h"
+#include "app/main/results_panel.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
 #include "app/main/toolbar_icons.h"
@@ -86,7 +87,7 @@ void ArrangeIcons(TMainForm& form) {
 constexpr TMenuDefinition kMenus[] = {
     {TMenuId::File, "&File", TMenuId::File, true, [](TMainForm& f) { f.refreshFileMenu(); }},
     {TMenuId::Data, "Da&ta", TMenuId::Data, true, [](TMainForm& f) { f.updatePileShapeCommands(); }},
-    {TMenuId::Options, "Options", TMenuId::Options, true,
+    {TMenuId::Options, "&Options", TMenuId::Options, true,
      [](TMainForm& f) { f.action("OptionsPrintTz")->setChecked(f.project().PrintExtraTZ == 1); }},
     {TMenuId::Units, "&Units", TMenuId::Options, false, [](TMainForm& f) { f.refreshUnitsMenu(); }},
     {TMenuId::Computation, "&Computation", TMenuId::Computation, true,
@@ -136,14 +137,14 @@ constexpr TCommand kCommands[] = {
     {.menu = Data, .name = "DataSoilLayers", .caption = "Soi&l Layers",
      .handler = [](TMainForm& f) { ShowInputWindow<TDlgSoilLayers>(f); },
      .button = {"BtnSoilLayers", "Soil layer Data", 9, true}},
-    {.menu = Data, .name = "DataCpt", .caption = "CPT Data File (optional for cone-based method)",
+    {.menu = Data, .name = "DataCpt", .caption = "CPT &Data File (optional for cone-based method)",
      .handler = [](TMainForm& f) { ShowInputWindow<TDlgCptData>(f); }},
 
     {.menu = Units, .name = "OptionsEnglish", .caption = "&English Units (kips, ft, in)",
      .handler = [](TMainForm& f) { f.switchUnits(app::kEnglishUnits); }, .check = TCheck::OneOfMenu},
     {.menu = Units, .name = "OptionsSI", .caption = "&S.I. Units (kN, m, mm)",
      .handler = [](TMainForm& f) { f.switchUnits(app::kSiUnits); }, .check = TCheck::OneOfMenu},
-    {.menu = Options, .name = "OptionsPrintTz", .caption = "Print t-z Curves at Additional Depths ",
+    {.menu = Options, .name = "OptionsPrintTz", .caption = "&Print t-z Curves at Additional Depths ",
      .handler =
          [](TMainForm& f) {
            // The check mark shows the project's option, which only the window changes.
@@ -166,10 +167,10 @@ constexpr TCommand kCommands[] = {
     {.menu = Computation, .name = "CompViewProfile", .caption = "&View Soil Layer Coordinates",
      .handler = [](TMainForm& f) { ShowInputWindow<TDlgSideView>(f); },
      .button = {"BtnViewProfile", "View Soil Profile", 12, true}},
-    {.menu = Computation, .name = "CompEditGrlweap", .caption = "Edit GRLWeap Data File",
+    {.menu = Computation, .name = "CompEditGrlweap", .caption = "Edit &GRLWeap Data File",
      .handler = [](TMainForm& f) { f.editInWordProcessor(ProjectCompanion(f, ".gwi")); }},
 
-    {.menu = Graphics, .name = "Graphics0", .caption = "Unit Skin Friction vs Depth",
+    {.menu = Graphics, .name = "Graphics0", .caption = "&Unit Skin Friction vs Depth",
      .handler = ShowResult<TResultPlot::UnitSkinFriction>},
     {.menu = Graphics, .name = "Graphics1", .caption = "Accumulated &Skin Friction vs Depth",
      .handler = ShowResult<TResultPlot::SkinFriction>},
@@ -184,14 +185,14 @@ constexpr TCommand kCommands[] = {
     {.menu = Graphics, .name = "Graphics6", .caption = "&Axial Load vs Settlement",
      .handler = ShowResult<TResultPlot::AxialLoadSettlement>,
      .button = {"BtnLoadSettlement", "Load vs. Settlement", 16}},
-    {.menu = Graphics, .name = "Graphics7", .caption = "Internally-Generated t-z Curves",
+    {.menu = Graphics, .name = "Graphics7", .caption = "Internally-Generated t-&z Curves",
      .handler = ShowResult<TResultPlot::TzCurves>, .button = {"BtnTzCurves", "t-z Curves", 15}},
-    {.menu = Graphics, .name = "Graphics8", .caption = "Extra t-z curves at User Specified Depths",
+    {.menu = Graphics, .name = "Graphics8", .caption = "&Extra t-z curves at User Specified Depths",
      .handler = ShowResult<TResultPlot::ExtraTzCurves>},
-    {.menu = Graphics, .name = "Graphics9", .caption = "Internally-Generated Q-w Curve",
+    {.menu = Graphics, .name = "Graphics9", .caption = "Internally-Generated &Q-w Curve",
      .handler = ShowResult<TResultPlot::QwCurve>},
     {.menu = Graphics, .kind = TItemKind::Separator},
-    {.menu = Graphics, .name = "Graphics10", .caption = "Export Plots to Excel",
+    {.menu = Graphics, .name = "Graphics10", .caption = "E&xport Plots to Excel",
      .handler = ShowResult<TResultPlot::ExportToExcel>},
 
     {.menu = Window, .name = "WindowCascade", .caption = "&Cascade",
@@ -203,9 +204,9 @@ constexpr TCommand kCommands[] = {
 
     {.menu = Help, .name = "HelpContents", .caption = "&Contents", .handler = [](TMainForm& f) { ShowHelp(&f); },
      .standardKey = QKeySequence::HelpContents},
-    {.menu = Help, .name = "HelpUsersManual", .caption = "User's Manual",
+    {.menu = Help, .name = "HelpUsersManual", .caption = "&User's Manual",
      .handler = [](TMainForm& f) { OpenManual(f, kUsersManual); }},
-    {.menu = Help, .name = "HelpTechnicalManual", .caption = "Technical Manual",
+    {.menu = Help, .name = "HelpTechnicalManual", .caption = "&Technical Manual",
      .handler = [](TMainForm& f) { OpenManual(f, kTechnicalManual); }},
     {.menu = Help, .name = "HelpAbout", .caption = "&About...",
      .handler =
@@ -214,7 +215,7 @@ constexpr TCommand kCommands[] = {
                               QStringLiteral("<b>KORVA 2015</b> (WINKORVA2015, version %1)<p>").arg(QString::fromLatin1(korva::kVersion)) +
                                   TMainForm::tr(kAboutLine));
          }},
-    {.menu = Help, .name = "HelpUpdates", .caption = "Check for Updates",
+    {.menu = Help, .name = "HelpUpdates", .caption = "Check for U&pdates",
      .handler =
          [](TMainForm& f) {
            if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kUpdatePage)))) {
@@ -365,6 +366,9 @@ void TMainForm::addDesignCommands() {
   file->insertAction(before, mDesign->exportPdfAction());
   connect(file, &QMenu::aboutToShow, mDesign, &TDesignController::updateCommands);
   addDockWidget(Qt::BottomDockWidgetArea, mDesign->summaryDock());
+  // The two summaries are stacked, each the full width of the window, so that their columns
+  // fit without scrolling on a 1024 x 768 screen.
+  splitDockWidget(mResultsPanel, mDesign->summaryDock(), Qt::Vertical);
   computationMenu()->addSeparator();
   computationMenu()->addAction(mDesign->designLoadAction());
   computationMenu()->addAction(mDesign->requiredPenetrationAction());

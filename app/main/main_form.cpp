@@ -16,18 +16,21 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/controls/ui/edit_committer.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/controls/ui/table_form.h"
 #include "app/controls/ui/window_arrangement.h"
+#include "app/design/ui/design_controller.h"
 #include "app/dialogs/dlg_export.h"
 #include "app/dialogs/input_window.h"
 #include "app/dialogs/run_input_check.h"
 #include "app/main/project_paths.h"
 #include "app/main/report_viewer.h"
 #include "app/main/results_panel.h"
+#include "app/plot/ui/plot_form.h"
 #include "app/project/project_file.h"
 #include "app/project/text_file.h"
 
@@ -79,6 +82,7 @@ TMainForm::TMainForm(QWidget* parent)
   createCommands();
   mResultsPanel = new TResultsPanel(this);
   addDockWidget(Qt::BottomDockWidgetArea, mResultsPanel);
+  mResultsPanel->toggleViewAction()->setText(tr("&Results Summary"));
   windowMenu()->insertAction(mWindowSeparator, mResultsPanel->toggleViewAction());
   mResultsPanel->hide();
   addDesignCommands();
@@ -90,6 +94,24 @@ TMainForm::TMainForm(QWidget* parent)
   updatePileShapeCommands();
   updateResultCommands();
   resize(FittedMainWindowSize(QSize(1100, 720), screen()->availableGeometry()));
+  // Edits reach the project from many windows; the out-of-date marks follow them within a
+  // moment, whichever window made them.
+  auto* stateTimer = new QTimer(this);
+  connect(stateTimer, &QTimer::timeout, this, &TMainForm::updateResultsState);
+  stateTimer->start(400);
+}
+
+bool TMainForm::resultsCurrent() const {
+  return mPlots.ResultsLoaded && app::RunInputText(*mProject) == mRunInput;
+}
+
+void TMainForm::updateResultsState() {
+  const bool outOfDate = mPlots.ResultsLoaded && !resultsCurrent();
+  mResultsPanel->setOutOfDate(outOfDate);
+  if (mDesign != nullptr) mDesign->setOutOfDate(outOfDate);
+  for (app::TGraphPlot* plot : mPlots.all()) {
+    if (app::TPlotForm* window = app::PlotWindow(*plot)) app::SetPlotOutOfDate(window, outOfDate);
+  }
 }
 
 TMainForm::~TMainForm() {
@@ -146,7 +168,7 @@ void TMainForm::editInWordProcessor(const QString& file) {
   // Without an editor of the user's choice the file opens in the built-in viewer, which
   // every machine has.
   if (mSettings.WordProcessor.isEmpty()) {
-    if (ShowTextFile(mMdiArea, file) == nullptr) {
+    if (ShowTextFile(mMdiArea, file, FromStd(mProject->Title)) == nullptr) {
       ShowMessage(this, TMessageKind::Information, tr("The file cannot be read:"), QDir::toNativeSeparators(file));
     }
     return;
@@ -373,6 +395,10 @@ bool TMainForm::saveAs() {
 
 void TMainForm::loadResults(bool showMessages) {
   const bool found = ReadRunResults(mPlots, *mProject);
+  // The run read the project as a save writes it; the project is brought to that form (a save
+  // would do the same) so that only a real change of an input differs from it later.
+  (void)app::InputDataText(*mProject);
+  mRunInput = app::RunInputText(*mProject);
   refreshResultsSummary();
   emit resultsReloaded();
   // Without a plot data file there is nothing to tell: the run's own message said why.
@@ -387,6 +413,7 @@ void TMainForm::refreshResultsSummary() {
   mResultsPanel->showSummary(app::SummariseResults(mPlots, *mProject, ToStd(report)));
   // Shown whenever there is something to show; the Window menu hides and shows it.
   mResultsPanel->setVisible(mPlots.ResultsLoaded);
+  updateResultsState();
 }
 
 void TMainForm::run() {
@@ -420,6 +447,7 @@ bool TMainForm::runEngine() {
     case TEngineOutcome::Stopped:
       mPlots.ResultsLoaded = false;
       updateResultCommands();
+      updateResultsState();
       return false;
     case TEngineOutcome::PathTooLong:
     case TEngineOutcome::RunNamesNotWritten:

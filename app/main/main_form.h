@@ -48,6 +48,11 @@ public:
   TUserSettings& settings() { return mSettings; }
   /// True while the last plot data file was read completely; false after New.
   bool resultsLoaded() const override { return mPlots.ResultsLoaded; }
+  bool resultsCurrent() const override;
+  /// Marks the results summary, the required penetration and the open graphs as out of date
+  /// while an input differs from the one the loaded results were made from; a timer calls it
+  /// as the user edits.
+  void updateResultsState();
 
   /// Folder the engine library is loaded from (the program's folder by default; an
   /// installed program also looks in ../lib beside it).
@@ -192,6 +197,8 @@ private:
   QAction* mWindowSeparator = nullptr;
   std::vector<QAction*> mWindowActions;
   std::array<QAction*, kResultPlotCount> mResultActions{};
+  /// What the run that made the loaded results read of the project (RunInputText).
+  std::string mRunInput;
 };
 
 }  // namespace korva::ui

@@ -8,11 +8,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -20,9 +23,11 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/controls/ui/message_boxes.h"
 #include "common/safe_file.h"
+#include "app/plot/ui/qt_canvas.h"
 
 namespace korva::ui {
 
@@ -51,7 +56,9 @@ TReportViewer::TReportViewer(QWidget* parent) : QWidget(parent) {
   mText = new QPlainTextEdit(this);
   mText->setReadOnly(true);
   mText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  mText->setFont(app::ReportFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF() > 0
+                                     ? QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSizeF()
+                                     : 10.0));
   mText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   layout->addWidget(mText, 1);
 
@@ -130,7 +137,52 @@ bool TReportViewer::saveTo(const QString& path, QString* error) const {
   return written;
 }
 
-void TReportViewer::printTo(QPrinter& printer) const { mText->document()->print(&printer); }
+QString TReportViewer::proposedPdfPath() const {
+  const QFileInfo source(mPath);
+  return source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral("-report.pdf"));
+}
+
+void TReportViewer::printTo(QPrinter& printer) const {
+  QStringList lines = mText->toPlainText().split('\n');
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const QRect area(0, 0, page.width(), page.height());
+  QFont small = font();
+  small.setPointSizeF(8.0);
+  const QFontMetrics smallMetrics(small, &printer);
+  const int band = smallMetrics.height() * 2;
+  // The report's columns stay on the page: a long line sets the font smaller.
+  QFont mono = app::ReportFont(9.0);
+  qsizetype longest = 80;
+  for (const QString& line : lines) longest = std::max(longest, line.size());
+  const double advance = QFontMetricsF(mono, &printer).horizontalAdvance(QLatin1Char('M'));
+  if (advance * static_cast<double>(longest) > area.width()) {
+    mono.setPointSizeF(std::max(5.0, mono.pointSizeF() * area.width() / (advance * static_cast<double>(longest))));
+  }
+  const QFontMetrics metrics(mono, &printer);
+  const int perPage = std::max(1, (area.height() - 2 * band) / metrics.lineSpacing());
+  const int pages = std::max<int>(1, static_cast<int>((lines.size() + perPage - 1) / perPage));
+  const QString heading = mHeading.isEmpty() ? QFileInfo(mPath).fileName() : mHeading;
+  for (int n = 0; n < pages; ++n) {
+    if (n > 0) printer.newPage();
+    painter.setFont(small);
+    const QRect top(area.left(), area.top(), area.width(), smallMetrics.height());
+    painter.drawText(top, Qt::AlignLeft, heading);
+    painter.drawText(top, Qt::AlignRight, QFileInfo(mPath).fileName());
+    painter.drawLine(area.left(), top.bottom() + band / 4, area.right(), top.bottom() + band / 4);
+    const QRect bottom(area.left(), area.bottom() - smallMetrics.height(), area.width(), smallMetrics.height());
+    painter.drawText(bottom, Qt::AlignRight, tr("Page %1 of %2").arg(n + 1).arg(pages));
+    painter.setFont(mono);
+    int y = area.top() + band + metrics.ascent();
+    for (qsizetype i = static_cast<qsizetype>(n) * perPage; i < lines.size() && i < static_cast<qsizetype>(n + 1) * perPage; ++i) {
+      painter.drawText(QPoint(area.left(), y), lines[i]);
+      y += metrics.lineSpacing();
+    }
+  }
+  painter.end();
+}
 
 void TReportViewer::saveAsClick() {
   const QString chosen = QFileDialog::getSaveFileName(this, tr("Save As"), mPath);
@@ -141,23 +193,22 @@ void TReportViewer::saveAsClick() {
 
 void TReportViewer::printClick() {
   QPrinter printer;
-  const QFileInfo source(mPath);
-  printer.setDocName(source.fileName());
+  // A print to file is named after the report, never after the calculation package beside it.
+  printer.setDocName(QFileInfo(proposedPdfPath()).completeBaseName());
   // Without an installed printer the print goes to a PDF file beside the project.
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    printer.setOutputFileName(source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf")));
-  }
+  if (QPrinterInfo::availablePrinters().isEmpty()) printer.setOutputFileName(proposedPdfPath());
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) printTo(printer);
 }
 
-TReportViewer* ShowTextFile(QMdiArea* area, const QString& path) {
+TReportViewer* ShowTextFile(QMdiArea* area, const QString& path, const QString& heading) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   if (area != nullptr) {
     for (QMdiSubWindow* window : area->subWindowList()) {
       auto* viewer = qobject_cast<TReportViewer*>(window->widget());
       if (viewer == nullptr || viewer->path() != absolute) continue;
       if (!viewer->openFile(absolute)) return nullptr;
+      viewer->setHeading(heading);
       window->showNormal();
       area->setActiveSubWindow(window);
       return viewer;
@@ -168,6 +219,7 @@ TReportViewer* ShowTextFile(QMdiArea* area, const QString& path) {
     delete viewer;
     return nullptr;
   }
+  viewer->setHeading(heading);
   if (area == nullptr) {
     viewer->show();
     return viewer;

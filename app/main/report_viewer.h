@@ -36,14 +36,20 @@ public:
   /// Writes the text to a file through the safe writer (never over the project's own files);
   /// returns false, with the reason in `error`, when it could not be written completely.
   bool saveTo(const QString& path, QString* error = nullptr) const;
-  /// Prints the text in its monospaced font.
+  /// Prints the text in its monospaced font (smaller where the longest line would not fit),
+  /// each page headed by the heading and the file's name and numbered "Page n of N".
   void printTo(QPrinter& printer) const;
+  /// The heading of printed pages: the project's title (the file's name when none is set).
+  void setHeading(const QString& heading) { mHeading = heading; }
+  /// The PDF file a print to file proposes: "<file name>-report.pdf" beside the file.
+  QString proposedPdfPath() const;
 
 private:
   void saveAsClick();
   void printClick();
 
   QString mPath;
+  QString mHeading;
   QPlainTextEdit* mText;
   QLineEdit* mFind;
   QLabel* mStatus;
@@ -51,6 +57,7 @@ private:
 
 /// Opens a text file in the viewer as a child window of `area`; a file already shown is
 /// read again and brought to the front. Returns nullptr when the file cannot be read.
-TReportViewer* ShowTextFile(QMdiArea* area, const QString& path);
+/// `heading` heads its printed pages.
+TReportViewer* ShowTextFile(QMdiArea* area, const QString& path, const QString& heading = {});
 
 }  // namespace korva::ui

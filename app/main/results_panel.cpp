@@ -7,6 +7,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/controls/ui/message_boxes.h"
+#include "app/controls/ui/window_arrangement.h"
+
 namespace korva::ui {
 
 TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"), parent) {
@@ -18,6 +21,16 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"
   mNote = new QLabel(body);
   mNote->setWordWrap(true);
   layout->addWidget(mNote);
+  mCaption = new QLabel(body);
+  mCaption->setObjectName(QStringLiteral("SummaryCaption"));
+  mCaption->setWordWrap(true);
+  layout->addWidget(mCaption);
+  mStale = new QLabel(tr(kOutOfDateText), body);
+  mStale->setObjectName(QStringLiteral("OutOfDateNote"));
+  mStale->setWordWrap(true);
+  mStale->setStyleSheet(QString::fromLatin1(kOutOfDateStyle));
+  mStale->hide();
+  layout->addWidget(mStale);
   mTable = new QTableWidget(body);
   mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -27,6 +40,14 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"
   layout->addWidget(mTable);
   setWidget(body);
   showSummary({});
+}
+
+void TResultsPanel::setOutOfDate(bool outOfDate) {
+  if (outOfDate == mOutOfDate) return;
+  mOutOfDate = outOfDate;
+  mStale->setVisible(outOfDate);
+  // The values stay readable, greyed, beside the note that says why.
+  mTable->setStyleSheet(outOfDate ? QStringLiteral("QTableWidget { color: #808080; }") : QString());
 }
 
 void TResultsPanel::showSummary(const app::TResultsSummary& summary) {
@@ -46,17 +67,17 @@ void TResultsPanel::showSummary(const app::TResultsSummary& summary) {
       mTable->setItem(r, c, item);
     }
   }
+  // What the numbers are, so that they are never read as design values.
+  mCaption->setText(tr("%1 loading: ultimate (unfactored) capacities at the full pile penetration.")
+                        .arg(summary.tension ? tr("Tension") : tr("Compression")));
+  mCaption->setVisible(!cells.empty());
   mNote->setVisible(cells.empty());
   mNote->setText(tr("No results are loaded. Run the analysis (Computation > Run Analysis) to see the capacity of "
                     "each method here."));
   mTable->setVisible(!cells.empty());
   mTable->setToolTip(tr("At the full pile penetration. Plug Controls Tip: the end bearing is limited by the "
                         "friction of the soil plug inside the open-ended pile (an asterisk in the report)."));
-  // Room for up to five methods, the rest scrolls, so that the windows above keep their room on
-  // a 1024 x 768 screen.
-  const int rows = std::clamp(mTable->rowCount(), 1, 5);
-  mTable->setFixedHeight(rows * mTable->verticalHeader()->defaultSectionSize() +
-                         mTable->horizontalHeader()->sizeHint().height() + 2 * mTable->frameWidth());
+  FitTableToContents(mTable);
 }
 
 }  // namespace korva::ui

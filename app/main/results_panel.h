@@ -20,10 +20,20 @@ public:
   void showSummary(const app::TResultsSummary& summary);
   /// The table of the summary (rows by method, columns as TResultsSummary::headers).
   QTableWidget* table() const { return mTable; }
+  /// Marks the summary as out of date (a note, greyed values, the title) or clears the mark.
+  void setOutOfDate(bool outOfDate);
+  bool outOfDate() const { return mOutOfDate; }
+  /// The out-of-date note.
+  QLabel* outOfDateNote() const { return mStale; }
+  /// The line above the table: the load direction and that the values are ultimate.
+  QLabel* caption() const { return mCaption; }
 
 private:
   QTableWidget* mTable;
   QLabel* mNote;
+  QLabel* mCaption;
+  QLabel* mStale;
+  bool mOutOfDate = false;
 };
 
 }  // namespace korva::ui

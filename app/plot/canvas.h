@@ -10,7 +10,7 @@
 
 namespace korva::app {
 
-enum class TPenStyle { Solid, Dot };
+enum class TPenStyle { Solid, Dot, Dash };
 
 /// An output surface in device pixels. Rectangles cover left..right-1 and top..bottom-1; lines
 /// include both end pixels.

@@ -52,12 +52,22 @@ struct TGuideMark {
   std::string label;
 };
 
+/// A dashed companion of a curve (the allowable or factored capacity beside the ultimate
+/// one), drawn in the colour of curve `curveIndex` while that curve is shown.
+struct TGuideCurve {
+  int curveIndex = -1;
+  std::vector<TFloatPoint> points;
+};
+
 /// A vertical line at X across the curve area (a design load on a capacity-versus-depth
-/// graph) with its label, and marks on it (the required penetrations).
+/// graph) with its label and a note under it (what the dashed curves are), the dashed
+/// curves the load is compared with, and marks on it (the required penetrations).
 struct TPlotGuide {
   double X = 0.0;
   std::string label;
   std::vector<TGuideMark> marks;
+  std::vector<TGuideCurve> curves;
+  std::string note;
 };
 
 /// Called with a curve's index and display name; may rewrite the legend text.

@@ -4,17 +4,17 @@
 namespace korva::app {
 
 const std::array<TGraphicsItemText, kGraphicsItemCount> kGraphicsItems = {{
-    {TGraphicsItem::UnitSkinFriction, "Unit Skin Friction vs Depth", nullptr},
+    {TGraphicsItem::UnitSkinFriction, "&Unit Skin Friction vs Depth", nullptr},
     {TGraphicsItem::SkinFriction, "Accumulated &Skin Friction vs Depth", nullptr},
     {TGraphicsItem::TipResistance, "&Tip Resistance vs Depth", nullptr},
     {TGraphicsItem::TotalCapacity, "Total &Capacity vs Depth", "Total Capacity"},
     {TGraphicsItem::LoadDistribution, "Load &Distribution", nullptr},
     {TGraphicsItem::CombinedPlot, "Combined &Plot", "Combined Plot"},
     {TGraphicsItem::AxialLoadSettlement, "&Axial Load vs Settlement", "Load vs. Settlement"},
-    {TGraphicsItem::TzCurves, "Internally-Generated t-z Curves", "t-z Curves"},
-    {TGraphicsItem::ExtraTzCurves, "Extra t-z curves at User Specified Depths", nullptr},
-    {TGraphicsItem::QwCurve, "Internally-Generated Q-w Curve", nullptr},
-    {TGraphicsItem::ExportToExcel, "Export Plots to Excel", nullptr},
+    {TGraphicsItem::TzCurves, "Internally-Generated t-&z Curves", "t-z Curves"},
+    {TGraphicsItem::ExtraTzCurves, "&Extra t-z curves at User Specified Depths", nullptr},
+    {TGraphicsItem::QwCurve, "Internally-Generated &Q-w Curve", nullptr},
+    {TGraphicsItem::ExportToExcel, "E&xport Plots to Excel", nullptr},
 }};
 
 bool ResultButtonsEnabled(const TGraphicsMenuState& state) {

@@ -114,65 +114,130 @@ void DrawCurves(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& sta
   canvas.clearClip();
 }
 
-// Design-load guides: a dark red line at the load across the curve area with its label at
-// the top, and at each mark a short cross line, a square and the mark's label.
-void DrawGuides(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state) {
+bool Overlaps(const TPixelRect& a, const TPixelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+/// Places a label of w x h at the first candidate top-left corner that, moved inside the
+/// curve area, is clear of every obstacle; when none is, the first candidate goes above or
+/// below the obstacle it meets. The label never leaves the curve area.
+TPixelPoint PlaceLabel(const TPixelRect& area, const std::vector<TPixelRect>& obstacles, int w, int h,
+                       std::initializer_list<TPixelPoint> candidates) {
+  const int pad = 2;
+  auto inside = [&](TPixelPoint p) {
+    p.x = std::max(area.left + pad, std::min(p.x, area.right - pad - w));
+    p.y = std::max(area.top + pad, std::min(p.y, area.bottom - pad - h));
+    return p;
+  };
+  auto clear = [&](TPixelPoint p) {
+    const TPixelRect r{p.x, p.y, p.x + w, p.y + h};
+    for (const TPixelRect& o : obstacles) {
+      if (Overlaps(r, o)) return &o;
+    }
+    return static_cast<const TPixelRect*>(nullptr);
+  };
+  for (const TPixelPoint c : candidates) {
+    const TPixelPoint p = inside(c);
+    if (clear(p) == nullptr) return p;
+  }
+  TPixelPoint p = inside(*candidates.begin());
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const TPixelRect* hit = clear(p);
+    if (hit == nullptr) break;
+    const TPixelPoint above = inside({p.x, hit->top - pad - h});
+    const TPixelPoint below = inside({p.x, hit->bottom + pad});
+    p = clear(above) == nullptr ? above : below;
+  }
+  return p;
+}
+
+// Design-load guides: the dashed curves the load is compared with, in their curves' colours;
+// a dark red line at the load across the curve area with its label and note at the axis edge;
+// at each mark a short cross line, a square and the mark's label. Every label stays inside
+// the curve area and clear of the legend box and of the labels drawn before it.
+void DrawGuides(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state,
+                const std::optional<TPixelRect>& legendFrame) {
   if (plot.Guides.empty()) return;
   const TPlotLayout& layout = state.layout;
   const TPixelRect& r = layout.PlotRect;
   constexpr TRgb kGuideColor{192, 0, 0};
   canvas.setClip(Inclusive(r));
+  const std::vector<int> ordinals = ActiveOrdinals(plot);
+  for (const TPlotGuide& guide : plot.Guides) {
+    for (const TGuideCurve& curve : guide.curves) {
+      if (curve.curveIndex < 0 || curve.curveIndex >= plot.lineCount() || curve.points.size() < 2) continue;
+      const int ordinal = ordinals[static_cast<std::size_t>(curve.curveIndex)];
+      if (ordinal < 0 || !plot.line(curve.curveIndex).Visible) continue;
+      canvas.setPen(CurvePalette(ordinal), CurvePenWidth(layout.ppiX, plot.WidthLine), TPenStyle::Dash);
+      std::vector<TPixelPoint> pixels;
+      for (const TFloatPoint& p : curve.points) pixels.push_back(DataToPixel(state.range, r, plot.XOnTop, p.X, p.Y));
+      canvas.drawPolyline(pixels);
+    }
+  }
   canvas.setFont(layout.fontPx, /*bold=*/false, /*upward=*/false);
   const int h = canvas.textHeight();
   const int half = std::max(2, layout.ppiX / 24);
+  std::vector<TPixelRect> obstacles;
+  if (legendFrame) obstacles.push_back(*legendFrame);
   for (const TPlotGuide& guide : plot.Guides) {
     const int x = DataToPixel(state.range, r, plot.XOnTop, guide.X, 0.0).x;
     canvas.setPen(kGuideColor, CurvePenWidth(layout.ppiX, 2), TPenStyle::Solid);
     canvas.drawLine({x, r.top}, {x, r.bottom});
-    const int labelWidth = canvas.textWidth(guide.label);
-    const int labelLeft = x + half + labelWidth < r.right ? x + half : x - half - labelWidth;
-    // The label runs along the axis edge, clear of the legend box in the bottom-right corner.
-    canvas.drawText({labelLeft, plot.XOnTop ? r.top + h / 4 : r.bottom - h - h / 4}, guide.label, kGuideColor, true);
+    // The label and its note run along the axis edge beside the line.
+    const int blockWidth = std::max(canvas.textWidth(guide.label), guide.note.empty() ? 0 : canvas.textWidth(guide.note));
+    const int blockHeight = guide.note.empty() ? h : 2 * h;
+    const int edgeTop = plot.XOnTop ? r.top + h / 4 : r.bottom - blockHeight - h / 4;
+    const TPixelPoint block =
+        PlaceLabel(r, obstacles, blockWidth, blockHeight, {{x + half, edgeTop}, {x - half - blockWidth, edgeTop}});
+    canvas.drawText(block, guide.label, kGuideColor, true);
+    if (!guide.note.empty()) canvas.drawText({block.x, block.y + h}, guide.note, kGuideColor, true);
+    obstacles.push_back({block.x, block.y, block.x + blockWidth, block.y + blockHeight});
     // Marks from the top down, each label below the one before when they would overlap.
     std::vector<std::pair<TPixelPoint, const TGuideMark*>> marks;
     for (const TGuideMark& mark : guide.marks) {
       marks.emplace_back(DataToPixel(state.range, r, plot.XOnTop, mark.at.X, mark.at.Y), &mark);
     }
     std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
-    int nextTop = r.top;
     for (const auto& [p, mark] : marks) {
       canvas.setPen(kGuideColor, CurvePenWidth(layout.ppiX, 1), TPenStyle::Solid);
       canvas.drawLine({p.x - 3 * half, p.y}, {p.x + 3 * half + 1, p.y});
       canvas.fillRect({p.x - half, p.y - half, p.x + half + 1, p.y + half + 1}, kGuideColor);
       const int w = canvas.textWidth(mark->label);
-      const int left = p.x + 4 * half + w < r.right ? p.x + 4 * half : p.x - 4 * half - w;
-      const int top = std::max(p.y - h / 2, nextTop);
-      canvas.drawText({left, top}, mark->label, kGuideColor, true);
-      nextTop = top + h;
+      const int top = p.y - h / 2;
+      const TPixelPoint at = PlaceLabel(r, obstacles, w, h, {{p.x + 4 * half, top}, {p.x - 4 * half - w, top}});
+      canvas.drawText(at, mark->label, kGuideColor, true);
+      obstacles.push_back({at.x, at.y, at.x + w, at.y + h});
     }
   }
   canvas.clearClip();
 }
 
-void DrawLegendBox(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state) {
-  if (state.mode == TOutputMode::Screen || !plot.ShowLegend) return;
+/// The legend box of the bitmap and the printed page: the shown curves' entries and where
+/// the box goes.
+struct TPlacedLegend {
   struct Drawn {
     int position;
     const TLegendEntry* entry;
   };
   std::vector<Drawn> drawn;
+  std::optional<TLegendBox> box;
+};
+
+TPlacedLegend PlaceLegendBox(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state) {
+  TPlacedLegend placed;
+  if (state.mode == TOutputMode::Screen || !plot.ShowLegend) return placed;
   for (std::size_t n = 0; n < state.legend.size(); ++n) {
     const int curve = state.legend[n].curveIndex;
     if (curve >= 0 && curve < plot.lineCount() && plot.line(curve).Visible) {
-      drawn.push_back({static_cast<int>(n), &state.legend[n]});
+      placed.drawn.push_back({static_cast<int>(n), &state.legend[n]});
     }
   }
-  if (drawn.empty()) return;
+  if (placed.drawn.empty()) return placed;
   const TPlotLayout& layout = state.layout;
   canvas.setFont(layout.fontPx, /*bold=*/false, /*upward=*/false);
   int width = 0;
-  for (const Drawn& d : drawn) width = std::max(width, canvas.textWidth(d.entry->text));
-  const int entries = static_cast<int>(drawn.size());
+  for (const TPlacedLegend::Drawn& d : placed.drawn) width = std::max(width, canvas.textWidth(d.entry->text));
+  const int entries = static_cast<int>(placed.drawn.size());
   std::optional<TPixelPoint> corner;
   if (!state.legendAnchor) {
     // Without a window to follow, the box goes where it hides the least of the curves.
@@ -182,17 +247,31 @@ void DrawLegendBox(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& 
         layout.PlotRect, EmptiestLegendCorner(plot, state.range, layout.PlotRect, size.x, size.y, inset), size.x,
         size.y, inset);
   }
-  const TLegendBox box = LegendBoxGeometry(layout.PlotRect, state.legendAnchor, width, canvas.textHeight(), entries,
-                                           layout.ppiX, layout.ppiY, corner);
+  placed.box = LegendBoxGeometry(layout.PlotRect, state.legendAnchor, width, canvas.textHeight(), entries,
+                                 layout.ppiX, layout.ppiY, corner);
+  return placed;
+}
+
+void DrawLegendBox(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state, const TPlacedLegend& placed) {
+  if (!placed.box) return;
+  const TLegendBox& box = *placed.box;
+  const TPlotLayout& layout = state.layout;
+  canvas.setFont(layout.fontPx, /*bold=*/false, /*upward=*/false);
   canvas.fillRect(box.frame, kWhite);
   canvas.setPen(kBlack, 1, TPenStyle::Solid);
   canvas.frameRect(box.frame);
-  canvas.setPen(kBlack, CurvePenWidth(layout.ppiX, 1), TPenStyle::Solid);
-  for (std::size_t line = 0; line < drawn.size(); ++line) {
+  const int penWidth = CurvePenWidth(layout.ppiX, plot.WidthLine);
+  const int reach = layout.ppiX / 20;
+  for (std::size_t line = 0; line < placed.drawn.size(); ++line) {
     // The entry's colour is its place in the legend, which is the curve's place among the
-    // active curves; its marker is the one drawn on the curve itself, so the two can be matched.
-    canvas.drawText(box.textOrigins[line], drawn[line].entry->text, CurvePalette(drawn[line].position), false);
-    DrawMarker(canvas, MarkerKindForCurve(drawn[line].entry->curveIndex), box.markerCentres[line], layout);
+    // active curves; its sample is drawn as the curve is: a stroke of the curve's pen and,
+    // only when the curve carries markers, its marker.
+    const TRgb color = CurvePalette(placed.drawn[line].position);
+    canvas.drawText(box.textOrigins[line], placed.drawn[line].entry->text, color, false);
+    const TPixelPoint c = box.markerCentres[line];
+    canvas.setPen(color, penWidth, TPenStyle::Solid);
+    canvas.drawLine({c.x - reach, c.y}, {c.x + reach, c.y});
+    if (plot.Markers > 0) DrawMarker(canvas, MarkerKindForCurve(placed.drawn[line].entry->curveIndex), c, layout);
   }
 }
 
@@ -235,8 +314,9 @@ void RenderPlot(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& sta
   DrawTitles(canvas, plot, layout);
   DrawTicks(canvas, plot, state);
   DrawCurves(canvas, plot, state);
-  DrawGuides(canvas, plot, state);
-  DrawLegendBox(canvas, plot, state);
+  const TPlacedLegend legend = PlaceLegendBox(canvas, plot, state);
+  DrawGuides(canvas, plot, state, legend.box ? std::optional<TPixelRect>(legend.box->frame) : std::nullopt);
+  DrawLegendBox(canvas, plot, state, legend);
   DrawLayerColumn(canvas, plot, state);
   canvas.setPen(kBlack, 1, TPenStyle::Solid);
   canvas.frameRect(Inclusive(layout.PlotRect));

@@ -40,7 +40,7 @@ void TRecordingCanvas::drawText(TPixelPoint origin, const std::string& text, TRg
 
 void TRecordingCanvas::setPen(TRgb color, int width, TPenStyle style) {
   calls.push_back("pen " + ColorText(color) + " " + std::to_string(width) +
-                  (style == TPenStyle::Dot ? " dot" : " solid"));
+                  (style == TPenStyle::Dot ? " dot" : style == TPenStyle::Dash ? " dash" : " solid"));
 }
 
 void TRecordingCanvas::drawLine(TPixelPoint from, TPixelPoint to) {

@@ -30,7 +30,8 @@ std::vector<std::string> TResultsSummary::headers() const {
           "Skin Friction" + force,
           (tension ? "Self Weight" : "End Bearing") + force,
           "Ultimate Capacity" + force,
-          "Plug Controls Tip"};
+          "Plug Controls Tip",
+          "Load Transfer"};
 }
 
 std::vector<std::vector<std::string>> TResultsSummary::cells() const {
@@ -38,22 +39,27 @@ std::vector<std::vector<std::string>> TResultsSummary::cells() const {
   for (const TMethodSummary& row : rows) {
     std::string plug = "-";
     if (!tension && row.plugControls) plug = *row.plugControls ? "Yes" : "No";
-    table.push_back({row.method + (row.controlling ? " (load transfer)" : ""), Fixed(row.penetration, 2),
-                     Fixed(row.skinFriction, 1), Fixed(row.endBearing, 1), Fixed(row.ultimateCapacity, 1), plug});
+    table.push_back({row.method, Fixed(row.penetration, 2), Fixed(row.skinFriction, 1), Fixed(row.endBearing, 1),
+                     Fixed(row.ultimateCapacity, 1), plug, row.controlling ? "Yes" : ""});
   }
   return table;
 }
 
 std::vector<TReportTableEnd> ReadReportTableEnds(const std::filesystem::path& report) {
-  std::vector<TReportTableEnd> tables;
+  std::vector<std::string> lines;
   std::ifstream in(report, std::ios::binary);
-  if (!in) return tables;
   std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return ReportTableEnds(lines);
+}
+
+std::vector<TReportTableEnd> ReportTableEnds(const std::vector<std::string>& reportLines) {
+  std::vector<TReportTableEnd> tables;
   // After the heading line with "PENETRATION" comes the unit line, then one row per
   // penetration until the first line that is not a row.
   enum class State { Searching, Units, Rows } state = State::Searching;
   std::optional<TReportTableEnd> last;
-  while (std::getline(in, line)) {
+  for (std::string line : reportLines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (state == State::Searching) {
       if (line.find("PENETRATION") != std::string::npos && line.find("FRICTION") != std::string::npos) {
@@ -83,11 +89,15 @@ std::vector<TReportTableEnd> ReadReportTableEnds(const std::filesystem::path& re
 
 TResultsSummary SummariseResults(const TResultPlots& plots, const TProgramData& project,
                                  const std::filesystem::path& report) {
+  return SummariseResults(plots, project, ReadReportTableEnds(report));
+}
+
+TResultsSummary SummariseResults(const TResultPlots& plots, const TProgramData& project,
+                                 const std::vector<TReportTableEnd>& ends) {
   TResultsSummary summary;
   if (!plots.ResultsLoaded) return summary;
   summary.tension = project.LoadingType == 1;
   summary.units = plots.pltSkin.Units();
-  const std::vector<TReportTableEnd> ends = ReadReportTableEnds(report);
   const bool flagsMatch = static_cast<int>(ends.size()) == plots.pltSkin.lineCount();
   for (int i = 0; i < plots.pltSkin.lineCount(); ++i) {
     const int last = plots.pltSkin.line(i).pointCount() - 1;

@@ -34,9 +34,10 @@ struct TResultsSummary {
 
   /// Column titles with their units ("Ultimate Capacity (kips)").
   std::vector<std::string> headers() const;
-  /// The shown text of every cell, row by row: values rounded as the report prints them
-  /// (penetration to 0.01, forces to 0.1), the plug flag as "Yes", "No" or "-" (unknown, or a
-  /// tension run, where no plug acts).
+  /// The shown text of every cell, row by row: the method's name, values rounded as the report
+  /// prints them (penetration to 0.01, forces to 0.1), the plug flag as "Yes", "No" or "-"
+  /// (unknown, or a tension run, where no plug acts), and "Yes" for the method of the
+  /// load-transfer analysis.
   std::vector<std::vector<std::string>> cells() const;
 };
 
@@ -48,6 +49,8 @@ struct TReportTableEnd {
   bool plugControls = false;
 };
 std::vector<TReportTableEnd> ReadReportTableEnds(const std::filesystem::path& report);
+/// The same from the report's lines (with or without their CR).
+std::vector<TReportTableEnd> ReportTableEnds(const std::vector<std::string>& reportLines);
 
 /// Builds the summary from loaded result plots (the last depth point of each method curve).
 /// The plug flags come from the report beside them; a flag is left unknown when the report has
@@ -55,5 +58,8 @@ std::vector<TReportTableEnd> ReadReportTableEnds(const std::filesystem::path& re
 /// empty summary when no results are loaded.
 TResultsSummary SummariseResults(const TResultPlots& plots, const TProgramData& project,
                                  const std::filesystem::path& report);
+/// The same with the report's table ends already read.
+TResultsSummary SummariseResults(const TResultPlots& plots, const TProgramData& project,
+                                 const std::vector<TReportTableEnd>& ends);
 
 }  // namespace korva::app

@@ -98,6 +98,11 @@ std::string DescribeCptPoints(const TCptPoints& points, int unitSystem) {
                      " " + depthUnit + ", qc in " + qcUnit + ".";
   // A cone resistance below zero is kept as read (a zero drift of the cone); the engineer
   // sees how many there are before accepting them.
+  // Readings the file marks void (or leaves without a depth or a cone resistance) are left out.
+  if (points.voidCount > 0) {
+    text += " " + std::to_string(points.voidCount) + (points.voidCount == 1 ? " reading was" : " readings were") +
+            " dropped: void depth or cone resistance.";
+  }
   if (points.negativeCount > 0) {
     text += " " + std::to_string(points.negativeCount) + " of the readings have a negative cone resistance.";
   }

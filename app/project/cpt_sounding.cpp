@@ -146,6 +146,21 @@ bool LoadCptText(const std::filesystem::path& path, std::string& text, std::stri
     message = "Cannot read " + platform::PathText(path) + ": " + problem + ".";
     return false;
   }
+  // A binary file (a spreadsheet, an archive, a picture) is named as what it is not, rather
+  // than read as a CSV file of one strange column.
+  std::size_t control = 0;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0) {
+      control = bytes.size();
+      break;
+    }
+    if (u < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') ++control;
+  }
+  if (!bytes.empty() && control * 20 > bytes.size()) {
+    message = "The file " + platform::PathText(path) + " is not a readable GEF, AGS4 or CSV file: it holds binary data.";
+    return false;
+  }
   text = DecodeText(bytes);
   return true;
 }
@@ -261,7 +276,10 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   double previousDepth = 0.0;
   for (const TCptReading& reading : sounding.readings) {
     const double value = corrected ? reading.corrected : reading.penetration;
-    if (std::isnan(value) || std::isnan(reading.qc)) continue;
+    if (std::isnan(value) || std::isnan(reading.qc)) {
+      ++result.voidCount;
+      continue;
+    }
     if (!points.empty() && !(value > previousDepth)) {
       result.message = "Line " + std::to_string(reading.line) + ": the depth " + FormatGeneral(value) +
                        " does not increase on the depth " + FormatGeneral(previousDepth) + " of line " +

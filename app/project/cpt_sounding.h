@@ -119,6 +119,7 @@ struct TCptPoints {
   std::size_t readingCount = 0;     ///< readings used before reduction
   bool reduced = false;             ///< more than kCptImportMaxPoints readings were averaged
   std::size_t negativeCount = 0;    ///< readings with a cone resistance below zero (zero drift)
+  std::size_t voidCount = 0;        ///< readings dropped: no depth or no cone resistance (void)
   bool ok = false;
   std::string message;              ///< why nothing can be imported, when !ok
 };

@@ -29,9 +29,9 @@ struct TDesignMethod {
   /// Code in the project file: the value of `LoadTransferMethod` and the position in
   /// `CapacityMethods`, 1..9.
   int code;
-  /// Name in curve legends, the design window, the calculation package and workbook sheets.
-  std::string_view legendName;
-  /// Name the engine gives the method in its capacity summary and messages.
+  /// The method's one name: the engine's, in its report, capacity summary and messages, and
+  /// the desktop's, in curve legends, the results summary, the design window, the
+  /// calculation package and workbook sheets.
   std::string_view summaryName;
   /// Caption in the computation-methods window: with its mnemonic and the mark of the
   /// load-transfer curves it uses, (*) or (**).
@@ -46,15 +46,15 @@ struct TDesignMethod {
 /// Every method, in the order of the capacity tables, the plot data blocks and the result
 /// curves: user-specified first, then by code.
 inline constexpr std::array<TDesignMethod, kMethodCount> kDesignMethods = {{
-    {method::kUserSpecified, "User Spec.", "User-specified", "Load-transfer Units specified by &User (*)", false, false},
-    {method::kFhwa, "FHWA", "FHWA", "FHWA (Fe&deral Highway Administration) (*)", false, true},
-    {method::kUsace, "USACE", "USACE", "USACE (U.S. Army Corps of &Engineers) (*)", false, true},
-    {method::kLambda, "Lambda", "Revised Lambda", "Revised &Lambda (*)", false, true},
-    {method::kApi, "API", "API RP 2A", "&API RP 2A (American Petroleum Institute) (**)", false, true},
-    {method::kNgi, "NGI", "NGI", "&NGI (Norwegian Geotechnical Institute) (**)", true, false},
-    {method::kIcpMtd, "MTD", "ICP/MTD", "&ICP/MTD (Imperial College of London) (**)", true, true},
-    {method::kFugro, "FUGRO", "Fugro", "Fugro (Offshore Driven Piles in Sand) (**)", true, false},
-    {method::kUwa, "UWA", "UWA", "UWA (University of Western Australia) (**)", true, true},
+    {method::kUserSpecified, "User-specified", "Load-transfer Units specified by &User (*)", false, false},
+    {method::kFhwa, "FHWA", "FHWA (Fe&deral Highway Administration) (*)", false, true},
+    {method::kUsace, "USACE", "USACE (U.S. Army Corps of &Engineers) (*)", false, true},
+    {method::kLambda, "Revised Lambda", "Revised &Lambda (*)", false, true},
+    {method::kApi, "API RP 2A", "&API RP 2A (American Petroleum Institute) (**)", false, true},
+    {method::kNgi, "NGI", "&NGI (Norwegian Geotechnical Institute) (**)", true, false},
+    {method::kIcpMtd, "ICP/MTD", "&ICP/MTD (Imperial College of London) (**)", true, true},
+    {method::kFugro, "Fugro", "Fugro (Offshore Driven Piles in Sand) (**)", true, false},
+    {method::kUwa, "UWA", "UWA (University of Western Australia) (**)", true, true},
 }};
 
 /// Returns true for a method code, 1..9.
@@ -85,10 +85,11 @@ static_assert([] {
   return true;
 }());
 
-/// Returns the legend name of a method code ("FHWA", "User Spec.", ...), empty outside 1..9.
+/// Returns the name of a method code ("FHWA", "Revised Lambda", "ICP/MTD", ...), empty
+/// outside 1..9.
 inline std::string MethodShortName(int code) {
   const TDesignMethod* m = FindDesignMethod(code);
-  return m != nullptr ? std::string(m->legendName) : std::string();
+  return m != nullptr ? std::string(m->summaryName) : std::string();
 }
 
 }  // namespace korva::app

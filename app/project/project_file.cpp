@@ -529,6 +529,8 @@ std::string TextFieldProblem(const TProgramData& project) {
   return {};
 }
 
+std::string RunInputText(const TProgramData& project) { return InputDataFileText(project) + CptPointsText(project); }
+
 std::string InputDataText(TProgramData& project) {
   if (const std::string problem = TextFieldProblem(project); !problem.empty()) throw std::invalid_argument(problem);
   NormaliseForWriting(project);

@@ -64,6 +64,11 @@ void WriteCptFile(const TProgramData& project, const std::filesystem::path& path
 /// std::invalid_argument for text entries with a line break (TextFieldProblem).
 std::string InputDataText(TProgramData& project);
 
+/// Returns what a run reads of the project (the input data file and the CPT points) as they
+/// stand, without changing the project: equal texts mean equal run inputs, so it tells
+/// whether results are still those of the project shown.
+std::string RunInputText(const TProgramData& project);
+
 /// Returns the text of the project's CPT companion file, as WriteCptFile writes it.
 std::string CptDataText(const TProgramData& project);
 

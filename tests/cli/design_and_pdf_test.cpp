@@ -194,7 +194,13 @@ TEST(DesignRun, PdfHasItsPagesTextAndPaperSize) {
           "Capacity versus penetration: FHWA", "Capacity versus penetration: API", "required 47.62 ft",
           "Internally-Generated t-z Curves", "Internally-Generated Q-w Curve", "Load Distribution",
           "Axial Load vs Settlement", "Appendix: analysis report", "COMPUTATION RESULT",
-          "LOAD VERSUS SETTLEMENT CURVE"}) {
+          "LOAD VERSUS SETTLEMENT CURVE",
+          // Page 1: the sign-off block and every method's capacity at the tip, named as ultimate.
+          "Revision", "Prepared by", "Checked by", "Approved by", "Capacity at the pile tip",
+          "ULTIMATE (unfactored)", "Revised Lambda",
+          // Every property of every layer, and what the dashed curves of the design load are.
+          "Layer 3: Sand, 35.00 to 80.00 ft", "Ko", "Nq (API)", "Remolded", "Blow Counts", "Water table",
+          "Dashed: allowable capacity"}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     // Every report line is in the appendix: its count of pages follows from the report.

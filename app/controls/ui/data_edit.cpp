@@ -23,6 +23,7 @@ void TDataEdit::setMarked(const QString& reason) {
 
 void TDataEdit::showModelText() {
   setText(QString::fromStdString(mModel.text()));
+  mUndoText = text();
   // A number too long for the field shows its leading digits, which carry its size.
   setCursorPosition(0);
 }
@@ -110,6 +111,13 @@ bool TDataEdit::validateEntry() {
 }
 
 void TDataEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && text() != mUndoText) {
+    // Esc gives up the typing in progress and keeps the field; a second Esc reaches the window.
+    setText(mUndoText);
+    selectAll();
+    event->accept();
+    return;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     validateEntry();
     // The whole value is selected with the caret at its start, so its beginning shows.
@@ -125,6 +133,12 @@ void TDataEdit::keyPressEvent(QKeyEvent* event) {
     end(/*mark=*/false);
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void TDataEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // What Esc goes back to: the value the field held as the user came in.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) mUndoText = text();
 }
 
 void TDataEdit::focusOutEvent(QFocusEvent* event) {

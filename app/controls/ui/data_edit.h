@@ -1,5 +1,6 @@
 // TDataEdit: the numeric entry field of the input windows. Its text may be a number or an
-// arithmetic expression, evaluated when the field is left or Enter is pressed.
+// arithmetic expression, evaluated when the field is left or Enter is pressed; Esc gives up
+// the typing in progress.
 #pragma once
 
 #include <QLineEdit>
@@ -66,6 +67,7 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -77,6 +79,8 @@ private:
   QPointer<QLabel> mLabel;
   bool mValidating = false;
   bool mMarked = false;
+  /// The text Esc restores: the field's value when it was entered, shown or last validated.
+  QString mUndoText;
 };
 
 }  // namespace korva::ui

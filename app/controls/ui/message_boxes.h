@@ -36,4 +36,11 @@ inline void ShowInformation(QWidget* parent, const QString& text) {
 /// Asks a Yes/No/Cancel question; closing the box counts as Cancel.
 TAnswer AskYesNoCancel(QWidget* parent, const QString& text);
 
+/// The note of a view whose results no longer belong to the project's inputs, and its look.
+inline constexpr const char* kOutOfDateText =
+    "Out of date: an input changed since the last run. Run the analysis again (Computation > Run Analysis) "
+    "to update these results.";
+inline constexpr const char* kOutOfDateStyle =
+    "QLabel { background: #fff3c4; color: #a00000; font-weight: bold; padding: 3px; border: 1px solid #c08000; }";
+
 }  // namespace korva::ui

@@ -422,9 +422,22 @@ void TTableForm::addRowClick() {
   const int column = std::max(mGrid->currentColumn(), 0);
   rebuild();
   // Typing goes on in the new row, not over the one that was current.
-  mGrid->setCurrentCell(mTable->rowCount() - 1, column);
-  mGrid->scrollToBottom();
+  editNewRow(mTable->rowCount() - 1, column);
+}
+
+void TTableForm::editNewRow(int row, int column) {
+  if (!isTextColumn(column)) column = 0;
+  while (column < mGrid->columnCount() && !isTextColumn(column)) ++column;
+  if (column >= mGrid->columnCount()) return;
+  mGrid->setCurrentCell(row, column);
+  mGrid->scrollToItem(mGrid->item(row, column));
   mGrid->setFocus();
+  // The cell opens with its placeholder value selected, so that typing replaces it.
+  if (mGrid->openEditor() == nullptr) mGrid->edit(mGrid->currentIndex());
+  if (auto* editor = qobject_cast<QLineEdit*>(mGrid->openEditor())) {
+    editor->setFocus();
+    editor->selectAll();
+  }
 }
 
 void TTableForm::insertRowClick() {
@@ -438,7 +451,9 @@ void TTableForm::insertRowClick() {
   if (!mTable->insertRows(row)) return;
   if (allShown) mShownRows = std::min(mTable->rowCount(), kMaxShownRows);
   mTable->setModified(true);
+  const int column = std::max(mGrid->currentColumn(), 0);
   rebuild();
+  editNewRow(row - row % mTable->rowGroup(), column);
 }
 
 void TTableForm::deleteRowClick() {
@@ -476,6 +491,19 @@ void TTableForm::closeWindow() {
   } else {
     close();
   }
+}
+
+void TTableForm::keyPressEvent(QKeyEvent* event) {
+  // Esc closes a table window as it closes a dialog; an open cell editor takes the first Esc
+  // itself, to give the typing up.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      window->close();
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TTableForm::closeEvent(QCloseEvent* event) {

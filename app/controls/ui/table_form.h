@@ -92,6 +92,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Esc closes the window (its current cell is stored, as on any close).
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   friend class TTableGrid;
@@ -102,6 +104,9 @@ private:
   void layoutWindow();
   void placeControls();
   void openNestedTable(int column, int row);
+  /// Puts the cursor into a new row's cell (the first text column from `column` on) with the
+  /// cell's value selected, so that typing replaces it.
+  void editNewRow(int row, int column);
   void gridFocusChanged(QWidget* old, QWidget* now);
 
   app::TGridTable* mTable;

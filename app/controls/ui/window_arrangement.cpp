@@ -3,10 +3,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTableWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -128,6 +130,21 @@ void FitNewWindow(QMdiArea* area, QMdiSubWindow* window) {
   if (at.x() + window->width() > room.width()) at.setX(std::max(0, room.width() - window->width()));
   if (at.y() + window->height() > room.height()) at.setY(std::max(0, room.height() - window->height()));
   window->move(at);
+}
+
+void FitTableToContents(QTableWidget* table) {
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setWordWrap(false);
+  table->resizeColumnsToContents();
+  table->resizeRowsToContents();
+  int width = 2 * table->frameWidth() + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0);
+  for (int c = 0; c < table->columnCount(); ++c) width += table->columnWidth(c);
+  int height = 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height();
+  for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+  if (table->rowCount() == 0) height += table->verticalHeader()->defaultSectionSize();
+  table->setMinimumWidth(width);
+  table->setFixedHeight(height);
 }
 
 }  // namespace korva::ui

@@ -8,9 +8,14 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTableWidget;
 class QWidget;
 
 namespace korva::ui {
+
+/// Sizes a read-only summary table to its contents: every column as wide as its widest text,
+/// every row shown, no scroll bar; the table asks its dock for that room.
+void FitTableToContents(QTableWidget* table);
 
 /// Returns the main window's first size: the preferred size, made smaller where the screen's
 /// available area (less room for the window frame) is smaller, so that a 1024 x 768 screen

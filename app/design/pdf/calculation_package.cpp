@@ -21,6 +21,8 @@
 #include "app/loadtest/load_test_comparison.h"
 #include "app/loadtest/load_test_plot.h"
 #include "app/plot/cpt_plot.h"
+#include "app/plot/results_summary.h"
+#include "app/project/cpt_layer_use.h"
 #include "app/plot/plot_renderer.h"
 #include "app/plot/ui/qt_canvas.h"
 #include "app/project/project_file.h"
@@ -85,11 +87,97 @@ struct TFlowLine {
   std::string text;
 };
 
-std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& info, const std::string& fileName) {
-  const bool english = p.UnitSystem == kEnglishUnits;
-  const std::string len = english ? " ft" : " m";
-  const std::string dia = english ? " in" : " mm";
-  const std::string area = english ? " in^2" : " m^2";
+/// Lines of a fixed-column table: a header of one or more lines per column ('\n' between
+/// them), a rule, then the rows; the first column is left-aligned, the others right-aligned.
+std::vector<std::string> MonoTable(const std::vector<std::string>& headers,
+                                   const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::vector<std::string>> headerLines;
+  std::size_t headerHeight = 1;
+  for (const std::string& header : headers) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = header.find('\n'); at != std::string::npos; at = header.find('\n', from)) {
+      parts.push_back(header.substr(from, at - from));
+      from = at + 1;
+    }
+    parts.push_back(header.substr(from));
+    headerHeight = std::max(headerHeight, parts.size());
+    headerLines.push_back(std::move(parts));
+  }
+  std::vector<std::size_t> widths(headers.size(), 0);
+  for (std::size_t c = 0; c < headers.size(); ++c) {
+    for (const std::string& part : headerLines[c]) widths[c] = std::max(widths[c], part.size());
+    for (const std::vector<std::string>& row : rows) {
+      if (c < row.size()) widths[c] = std::max(widths[c], row[c].size());
+    }
+  }
+  auto line = [&](auto cell) {
+    std::string text;
+    for (std::size_t c = 0; c < headers.size(); ++c) {
+      const std::string value = cell(c);
+      const std::string pad(widths[c] - std::min(widths[c], value.size()), ' ');
+      text += (c == 0 ? "" : "  ") + (c == 0 ? value + pad : pad + value);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  std::vector<std::string> lines;
+  for (std::size_t h = 0; h < headerHeight; ++h) {
+    // Header parts sit at the bottom of their column's header block.
+    lines.push_back(line([&](std::size_t c) {
+      const std::vector<std::string>& parts = headerLines[c];
+      const std::size_t skip = headerHeight - parts.size();
+      return h < skip ? std::string() : parts[h - skip];
+    }));
+  }
+  std::size_t total = 0;
+  for (std::size_t w : widths) total += w + 2;
+  lines.push_back(std::string(total > 2 ? total - 2 : 0, '-'));
+  for (const std::vector<std::string>& row : rows) {
+    lines.push_back(line([&](std::size_t c) { return c < row.size() ? row[c] : std::string(); }));
+  }
+  return lines;
+}
+
+/// A column's header as one line: its header lines joined, blanks collapsed.
+std::string ColumnTitle(const TColumn& column) {
+  std::string joined;
+  for (int i = 0; i < column.headerLineCount(); ++i) joined += " " + column.headerLine(i);
+  std::string title;
+  for (char c : joined) {
+    if (c == ' ' && (title.empty() || title.back() == ' ')) continue;
+    title += c;
+  }
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
+}
+
+/// Wraps a column header onto lines of at most `width` characters, at its blanks.
+std::string WrappedHeader(const std::string& header, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineLength = 0;
+  std::size_t from = 0;
+  while (from < header.size()) {
+    std::size_t to = header.find(' ', from);
+    if (to == std::string::npos) to = header.size();
+    const std::string word = header.substr(from, to - from);
+    from = to + 1;
+    if (word.empty()) continue;
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped += word;
+    lineLength += word.size();
+  }
+  return wrapped;
+}
+
+std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info, const std::string& fileName,
+                                 const TDesignOptions& design, const TResultsSummary& summary) {
   std::vector<TFlowLine> lines;
   auto text = [&lines](std::string s) { lines.push_back({TFlowLine::Text, std::move(s)}); };
   auto mono = [&lines](std::string s) { lines.push_back({TFlowLine::Mono, std::move(s)}); };
@@ -104,6 +192,49 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& i
   mono("Date          : " + info.date);
   mono("Program       : KORVA " + info.programVersion);
   mono("Project file  : " + fileName);
+  mono("Revision      : " + (design.signOff.revision.empty() ? std::string("-") : design.signOff.revision));
+  lines.push_back({TFlowLine::Gap, {}});
+  // The sign-off block, with room to sign by hand where nothing was entered.
+  const TSignOff& s = design.signOff;
+  auto cell = [](const std::string& value, std::size_t blank) { return value.empty() ? std::string(blank, '_') : value; };
+  for (const std::string& line :
+       MonoTable({"", "Name", "Date", "Signature"},
+                 {{"Prepared by", cell(s.prepared.name, 24), cell(s.prepared.date, 10), std::string(18, '_')},
+                  {"Checked by", cell(s.checked.name, 24), cell(s.checked.date, 10), std::string(18, '_')},
+                  {"Approved by", cell(s.approved.name, 24), cell(s.approved.date, 10), std::string(18, '_')}})) {
+    mono(line);
+  }
+
+  heading("Capacity at the pile tip");
+  const bool tension = p.LoadingType == 1;
+  text(std::string("Loading: ") + (tension ? "tension (uplift)" : "compression") +
+       ". The values are ULTIMATE (unfactored) capacities of each method at the pile tip; the design-load "
+       "section below gives the " +
+       (design.approach == TSafetyApproach::FactorOfSafety ? "allowable" : "factored") + " capacities.");
+  if (summary.rows.empty()) {
+    text("No capacity table could be read from the results.");
+  } else {
+    std::vector<std::string> headers;
+    for (const std::string& h : summary.headers()) headers.push_back(WrappedHeader(h, 11));
+    for (const std::string& line : MonoTable(headers, summary.cells())) mono(line);
+    text("Plug Controls Tip: the end bearing is limited by the friction of the soil plug inside the open-ended "
+         "pile. Load Transfer: the method used for the load-transfer and settlement analysis.");
+  }
+  return lines;
+}
+
+std::vector<TFlowLine> InputSummary(const TProgramData& p) {
+  const bool english = p.UnitSystem == kEnglishUnits;
+  const std::string len = english ? " ft" : " m";
+  const std::string dia = english ? " in" : " mm";
+  const std::string area = english ? " in^2" : " m^2";
+  std::vector<TFlowLine> lines;
+  auto text = [&lines](std::string s) { lines.push_back({TFlowLine::Text, std::move(s)}); };
+  auto mono = [&lines](std::string s) { lines.push_back({TFlowLine::Mono, std::move(s)}); };
+  auto heading = [&lines](std::string s) {
+    lines.push_back({TFlowLine::Gap, kBlockStart});
+    lines.push_back({TFlowLine::Heading, std::move(s)});
+  };
 
   heading("Input summary");
   text(std::string("Units: ") + (english ? "English (kips, ft, in)" : "SI (kN, m, mm)") + ".   Loading: " +
@@ -118,6 +249,11 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& i
     if (p.PileType == pile_type::kSteelPipe || p.PileType == pile_type::kPrecastConcrete) {
       d += ", inside diameter " + FixedText(p.InnerDiameter, 2) + dia;
     }
+    if (p.EndSectionLength > 0.0) {
+      d += "; end section " + FixedText(p.EndSectionLength, 2) + len + " long, inside diameter " +
+           FixedText(p.EndSectionInnerDiameter, 2) + dia;
+    }
+    if (p.TaperAngle != 0.0) d += "; taper angle " + FixedText(p.TaperAngle, 3) + " degrees";
     text(d + ".");
   } else {
     text("Perimeter " + FixedText(p.NoncircularPerimeter, 2) + dia + ", tip area " +
@@ -125,8 +261,13 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& i
   }
   text("Total length " + FixedText(p.TotalLength, 2) + len + ", stick-up " + FixedText(p.StickupLength, 2) + len +
        ", zero-friction length " + FixedText(p.ZeroFrictionLength, 2) + len + ", increment " +
-       FixedText(p.IncrementLength, 2) + len + ".");
-  text("Modulus of elasticity " + FixedText(p.ElasticModulus, 0) + (english ? " psi" : " kPa") + ".");
+       FixedText(p.IncrementLength, 2) + len + ", results printed every " + std::to_string(p.PrintEvery) +
+       " increment(s).");
+  static const char* const kArea[] = {"calculated from the pile section", "constant", "varying with depth (table)"};
+  std::string stiffness = "Modulus of elasticity " + FixedText(p.ElasticModulus, 0) + (english ? " psi" : " kPa") +
+                          "; cross-section area " + kArea[std::clamp(p.AreaMode, 0, 2)];
+  if (p.AreaMode == 1) stiffness += " " + FixedText(p.ConstantSectionArea, 3) + area;
+  text(stiffness + ".");
   std::string methods;
   for (int code : kMethodCurveOrder) {
     if (!p.MethodSelected(code)) continue;
@@ -136,7 +277,18 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& i
   static const char* const kPlug[] = {"internal plug calculated by the program", "plugged", "unplugged"};
   text(std::string("Plug: ") + kPlug[std::clamp(p.PlugCondition, 0, 2)] + ".   t-z and Q-w curves from " +
        (p.TZFactorMode == 1 ? "reduced" : "unfactored") + " unit side friction and tip resistance.");
-  if (p.CptPointCount() > 0) text("CPT profile: " + std::to_string(p.CptPointCount()) + " points (graph below).");
+  static const char* const kCritical[] = {"original recommendations (10 to 20 pile diameters by density)",
+                                          "at an effective stress of 3,500 psf (185 kPa)", "at a user-specified depth"};
+  std::string critical = std::string("Critical depth for sand (USACE): ") + kCritical[std::clamp(p.CriticalDepthMode, 0, 2)];
+  if (p.CriticalDepthMode == 2) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
+  text(critical + ".   Clay: " + (p.ClayCondition == 1 ? "drained" : "undrained") + " condition.");
+  if (p.LoadingType == 1) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
+  text("Water table: none is entered; the effective (buoyant below the water) unit weights of the layers give the "
+       "stresses.");
+  if (p.CptPointCount() > 0) {
+    text("CPT profile: " + std::to_string(p.CptPointCount()) + " points" +
+         (p.CptSoundingSource.empty() ? std::string() : " from " + p.CptSoundingSource) + " (graph below).");
+  }
 
   heading("Soil layers");
   const TProjectTables& t = p.Tables();
@@ -168,7 +320,41 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p, const TPackageInfo& i
          Pad(strength, 20));
     top = t.bottomDepth(i);
   }
-  text("Values at the top and the bottom of each layer.");
+  text("Values at the top and the bottom of each layer; every property of each layer follows.");
+
+  // Every value of every layer the run reads, as entered: the layer's row of the layer table
+  // and its property table, top and bottom.
+  const std::vector<TLayerCone> cones = LayerConeSources(p);
+  top = 0.0;
+  for (int i = 0; i < t.layerCount(); ++i) {
+    const int soil = t.soilType(i);
+    heading("Layer " + std::to_string(i + 1) + ": " + SoilName(soil) + ", " + FixedText(top, 2) + " to " +
+            FixedText(t.bottomDepth(i), 2) + len);
+    std::vector<std::vector<std::string>> rows;
+    const TGridTable& data = t.layerData(i);
+    for (int c = 0; c < data.columnCount(); ++c) {
+      const TColumn& column = data.column(c);
+      if (!column.shown()) continue;
+      rows.push_back({ColumnTitle(column), column.getText(0), column.getText(1)});
+    }
+    for (int c : {layer_column::kMaxSideFriction, layer_column::kMaxEndBearing, layer_column::kSideFrictionFactor,
+                  layer_column::kEndBearingFactor}) {
+      const TColumn& column = t.soilLayers.column(c);
+      std::string value = column.getText(i);
+      if ((c == layer_column::kMaxSideFriction || c == layer_column::kMaxEndBearing) && column.getFloat(i) == 0.0) {
+        value += " (no limit)";
+      }
+      if (c == layer_column::kMaxSideFriction && column.getFloat(i) == kUseApiFrictionLimit) value += " (API table)";
+      rows.push_back({ColumnTitle(column), value, ""});
+    }
+    for (const std::string& line : MonoTable({"Property", "Top", "Bottom"}, rows)) mono(line);
+    for (const TLayerCone& cone : cones) {
+      if (cone.row != i) continue;
+      const std::string source = ConeSourceText(p, cone.source);
+      if (!source.empty()) text("Cone resistance qc: " + source + ".");
+    }
+    top = t.bottomDepth(i);
+  }
   return lines;
 }
 
@@ -211,9 +397,7 @@ public:
     mTextFont = PlotFont(std::lround(10.0 * kDpi / 72.0));
     mHeadingFont = PlotFont(std::lround(12.0 * kDpi / 72.0), true);
     mSmallFont = PlotFont(std::lround(8.0 * kDpi / 72.0));
-    mMonoFont = QFont(QStringLiteral("Liberation Mono"));
-    mMonoFont.setStyleHint(QFont::Monospace);
-    mMonoFont.setFixedPitch(true);
+    mMonoFont = ReportFont(10.0);
     mMonoFont.setPixelSize(std::lround(8.5 * kDpi / 72.0));
     const int header = QFontMetrics(mSmallFont, mPainter.device()).height() * 2;
     mBody = page.adjusted(0, header, 0, -header);
@@ -256,11 +440,13 @@ public:
         mPainter.setFont(mHeadingFont);
         mPainter.drawText(QRect(mBody.left(), y, mBody.width(), h), Qt::AlignLeft | Qt::AlignBottom, Q(line.text));
         break;
-      case TFlowLine::Mono:
-        mPainter.setFont(mMonoFont);
-        mPainter.drawText(QPoint(mBody.left(), y + QFontMetrics(mMonoFont, mPainter.device()).ascent()),
-                          Q(line.text));
+      case TFlowLine::Mono: {
+        // A line too long for the page is set smaller rather than cut at the margin.
+        const QFont font = monoFont(static_cast<int>(line.text.size()));
+        mPainter.setFont(font);
+        mPainter.drawText(QPoint(mBody.left(), y + QFontMetrics(font, mPainter.device()).ascent()), Q(line.text));
         break;
+      }
       case TFlowLine::Text:
         mPainter.setFont(mTextFont);
         mPainter.drawText(QRect(mBody.left(), y, mBody.width(), h), Qt::TextWordWrap, Q(line.text));
@@ -429,6 +615,96 @@ std::vector<TFlowLine> LoadTestSection(const TProgramData& project, TResultPlots
   return lines;
 }
 
+/// One line of the report as the appendix prints it: the text without the report's
+/// carriage-control column, whether the report starts a page there, and whether the line is
+/// a row of a table (a number first).
+struct TAppendixLine {
+  std::string text;
+  bool newPage = false;
+  bool tableRow = false;
+};
+
+bool StartsWithNumber(const std::string& text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos) return false;
+  std::size_t i = at;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+std::vector<TAppendixLine> AppendixLines(const std::vector<std::string>& reportLines) {
+  std::vector<TAppendixLine> lines;
+  for (std::string line : reportLines) {
+    TAppendixLine out;
+    // "1" in the first column is the report's page feed: it starts a page and is not printed.
+    if (!line.empty() && line.front() == '1') {
+      out.newPage = true;
+      line.erase(0, 1);
+    }
+    // No control character reaches the page (a form feed, a stray carriage return).
+    std::string clean;
+    for (char c : line) {
+      if (c == '\t') {
+        clean += ' ';
+      } else if (static_cast<unsigned char>(c) >= 0x20) {
+        clean += c;
+      }
+    }
+    while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+    out.text = std::move(clean);
+    out.tableRow = StartsWithNumber(out.text);
+    lines.push_back(std::move(out));
+  }
+  return lines;
+}
+
+std::vector<std::vector<std::string>> PaginateAppendix(const std::vector<TAppendixLine>& lines, std::size_t firstPage,
+                                                       std::size_t perPage) {
+  std::vector<std::vector<std::string>> pages(1);
+  std::size_t room = firstPage;
+  // The heading of the table being printed: the text lines just above its first row.
+  std::vector<std::string> heading;
+  std::vector<std::string> recentText;
+  auto newPage = [&]() {
+    pages.emplace_back();
+    room = perPage;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TAppendixLine& line = lines[i];
+    // A report page break starts a page only when less than a third of this one is left, so
+    // that short report pages do not leave the package's pages half empty.
+    if (line.newPage && !pages.back().empty()) {
+      if (room < std::max<std::size_t>(perPage / 3, 1)) {
+        newPage();
+      } else {
+        pages.back().push_back("");
+        --room;
+      }
+    }
+    if (line.tableRow && (i == 0 || !lines[i - 1].tableRow)) heading = recentText;
+    if (room == 0) {
+      newPage();
+      // A table continued on a new page repeats its heading.
+      if (line.tableRow && i > 0 && lines[i - 1].tableRow && !heading.empty() && heading.size() + 1 < perPage) {
+        for (const std::string& h : heading) pages.back().push_back(h);
+        room -= heading.size();
+      }
+    }
+    if (pages.back().empty() && line.text.empty()) continue;  // no blank line at the top of a page
+    pages.back().push_back(line.text);
+    --room;
+    if (line.tableRow) continue;
+    if (line.text.empty()) {
+      recentText.clear();
+    } else {
+      recentText.push_back(line.text);
+      if (recentText.size() > 6) recentText.erase(recentText.begin());
+    }
+  }
+  return pages;
+}
+
 bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
                              const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
@@ -468,8 +744,11 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   std::vector<std::function<void()>> pages;
 
   // Text pages: title block, input summary, soil layers and the design table, flowed.
-  std::vector<TFlowLine> flow = InputSummary(project, info, std::filesystem::path(project.FileName).filename().string());
+  const TResultsSummary summary = SummariseResults(plots, project, ReportTableEnds(reportLines));
+  std::vector<TFlowLine> flow =
+      TitlePage(project, info, std::filesystem::path(project.FileName).filename().string(), design, summary);
   for (TFlowLine& line : DesignSection(check, design, tension)) flow.push_back(std::move(line));
+  for (TFlowLine& line : InputSummary(project)) flow.push_back(std::move(line));
   std::vector<std::vector<TFlowLine>> textPages(1);
   int used = 0;
   for (std::size_t i = 0; i < flow.size(); ++i) {
@@ -523,27 +802,20 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
     MethodGraph(*graph, plots, curve, project, check, design);
     methodGraphs.push_back(std::move(graph));
   }
-  for (std::size_t i = 0; i < methodGraphs.size(); i += 2) {
-    TGraphPlot* first = methodGraphs[i].get();
-    TGraphPlot* second = i + 1 < methodGraphs.size() ? methodGraphs[i + 1].get() : nullptr;
+  // Graphs go two to a page, in order, so that no page is left half empty while a graph
+  // follows.
+  std::vector<TGraphPlot*> halves;
+  for (const std::unique_ptr<TGraphPlot>& graph : methodGraphs) halves.push_back(graph.get());
+  if (methodGraphs.size() > 1) halves.push_back(&plots.pltTotal);
+  for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.PltQw, &plots.pltLoad, &plots.pltAxial}) halves.push_back(graph);
+  if (plots.PltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) halves.push_back(&plots.PltExtraTZ);
+  for (std::size_t i = 0; i < halves.size(); i += 2) {
+    TGraphPlot* first = halves[i];
+    TGraphPlot* second = i + 1 < halves.size() ? halves[i + 1] : nullptr;
     pages.push_back([&pp, first, second, upper, lower]() {
       pp.drawGraph(*first, upper);
       if (second != nullptr) pp.drawGraph(*second, lower);
     });
-  }
-  if (methodGraphs.size() > 1) {
-    pages.push_back([&pp, &plots, upper]() { pp.drawGraph(plots.pltTotal, upper); });
-  }
-  pages.push_back([&pp, &plots, upper, lower]() {
-    pp.drawGraph(plots.pltTZcurves, upper);
-    pp.drawGraph(plots.PltQw, lower);
-  });
-  pages.push_back([&pp, &plots, upper, lower]() {
-    pp.drawGraph(plots.pltLoad, upper);
-    pp.drawGraph(plots.pltAxial, lower);
-  });
-  if (plots.PltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) {
-    pages.push_back([&pp, &plots, upper]() { pp.drawGraph(plots.PltExtraTZ, upper); });
   }
   // The load test beside the project: its curve beside the computed one (also on the page
   // above), the interpreted capacities and every method against them.
@@ -557,32 +829,29 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   }
 
   // Appendix: the report in a monospaced font, with its own heading on the first page.
+  const std::vector<TAppendixLine> appendix = AppendixLines(reportLines);
   std::size_t columns = 0;
-  for (const std::string& line : reportLines) columns = std::max(columns, line.size());
+  for (const TAppendixLine& line : appendix) columns = std::max(columns, line.text.size());
   const QFont mono = pp.monoFont(static_cast<int>(std::max<std::size_t>(columns, 80)));
   const int monoLine = pp.lineHeight(mono);
   const int headingHeight = pp.height({TFlowLine::Heading, "Appendix"});
   const std::size_t firstPageLines =
       static_cast<std::size_t>(std::max(1, (body.height() - headingHeight) / monoLine));
   const std::size_t perPage = static_cast<std::size_t>(std::max(1, body.height() / monoLine));
-  std::size_t start = 0;
-  bool first = true;
-  do {
-    const std::size_t count = first ? firstPageLines : perPage;
-    const std::size_t end = std::min(reportLines.size(), start + count);
-    pages.push_back([&pp, &painter, &reportLines, mono, monoLine, body, start, end, first]() {
+  std::vector<std::vector<std::string>> appendixPages = PaginateAppendix(appendix, firstPageLines, perPage);
+  for (std::size_t n = 0; n < appendixPages.size(); ++n) {
+    const bool first = n == 0;
+    pages.push_back([&pp, &painter, &appendixPages, mono, monoLine, body, n, first]() {
       int y = body.top();
       if (first) pp.drawFlow({TFlowLine::Heading, "Appendix: analysis report"}, y);
       painter.setFont(mono);
       const int ascent = QFontMetrics(mono, painter.device()).ascent();
-      for (std::size_t i = start; i < end; ++i) {
-        painter.drawText(QPoint(body.left(), y + ascent), Q(reportLines[i]));
+      for (const std::string& line : appendixPages[n]) {
+        painter.drawText(QPoint(body.left(), y + ascent), Q(line));
         y += monoLine;
       }
     });
-    start = end;
-    first = false;
-  } while (start < reportLines.size());
+  }
 
   const int count = static_cast<int>(pages.size());
   for (int n = 0; n < count; ++n) {

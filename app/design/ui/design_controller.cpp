@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/ui/message_boxes.h"
+#include "app/controls/ui/window_arrangement.h"
 #include "app/design/design_plots.h"
 #include "app/design/ui/dlg_design.h"
 #include "app/dialogs/input_window_host.h"
@@ -42,6 +43,12 @@ TDesignController::TDesignController(TInputWindowHost& host, QWidget* frame)
   auto* layout = new QVBoxLayout(panel);
   mHeading = new QLabel(panel);
   mHeading->setWordWrap(true);
+  mStale = new QLabel(tr(kOutOfDateText), panel);
+  mStale->setObjectName(QStringLiteral("OutOfDateNote"));
+  mStale->setWordWrap(true);
+  mStale->setStyleSheet(QString::fromLatin1(kOutOfDateStyle));
+  mStale->hide();
+  layout->addWidget(mStale);
   mTable = new QTableWidget(0, 5, panel);
   mTable->verticalHeader()->hide();
   mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -50,11 +57,11 @@ TDesignController::TDesignController(TInputWindowHost& host, QWidget* frame)
   mDock->setWidget(panel);
   mDock->hide();
 
-  mDesignLoad = new QAction(tr("Design &Load and Factors..."), this);
+  mDesignLoad = new QAction(tr("&Design Load and Factors..."), this);
   mDesignLoad->setObjectName(QStringLiteral("CompDesignLoad"));
   connect(mDesignLoad, &QAction::triggered, this, &TDesignController::editOptions);
   QAction* show = mDock->toggleViewAction();
-  show->setText(tr("&Required Penetration"));
+  show->setText(tr("Required P&enetration"));
   show->setObjectName(QStringLiteral("CompRequiredPenetration"));
 }
 
@@ -67,6 +74,13 @@ void TDesignController::setOptions(const app::TDesignOptions& options) {
   mOptions = options;
   mHost.tables().SetModified(true);
   refresh();
+}
+
+void TDesignController::setOutOfDate(bool outOfDate) {
+  if (outOfDate == mOutOfDate) return;
+  mOutOfDate = outOfDate;
+  mStale->setVisible(outOfDate);
+  mTable->setStyleSheet(outOfDate ? QStringLiteral("QTableWidget { color: #808080; }") : QString());
 }
 
 void TDesignController::readForProject() {
@@ -136,6 +150,7 @@ void TDesignController::refresh() {
       ++row;
     }
   }
+  FitTableToContents(mTable);
   // Open graph windows show the new design load at their next paint.
   for (QMdiSubWindow* window : mHost.mdiArea()->subWindowList()) {
     if (window->widget() != nullptr) window->widget()->update();
@@ -155,8 +170,9 @@ bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QS
     if (error != nullptr) *error = tr("Run the analysis before exporting the calculation package.");
     return false;
   }
-  // The package shows the project beside its results: after any change the two may differ.
-  if (mHost.tables().IsModified()) {
+  // The package shows the project beside its results: after a change of an input the two
+  // differ. The design load and factors are applied to the results as they are exported.
+  if (!mHost.resultsCurrent()) {
     if (error != nullptr) {
       *error = tr("The project has changed since its last run. Run the analysis again before exporting the "
                   "calculation package.");

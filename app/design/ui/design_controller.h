@@ -60,6 +60,10 @@ public:
   void writeForProject();
   /// Recomputes the check, the summary and the graph guides.
   void refresh();
+  /// Marks the summary as out of date (a note, greyed values, the title) or clears the mark.
+  void setOutOfDate(bool outOfDate);
+  bool outOfDate() const { return mOutOfDate; }
+  QLabel* outOfDateNote() const { return mStale; }
 
 private:
   void editOptions();
@@ -73,6 +77,8 @@ private:
   std::optional<app::TDesignCheck> mCheck;
   QDockWidget* mDock = nullptr;
   QLabel* mHeading = nullptr;
+  QLabel* mStale = nullptr;
+  bool mOutOfDate = false;
   QTableWidget* mTable = nullptr;
 };
 

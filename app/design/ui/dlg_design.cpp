@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,37 @@ TDlgDesign::TDlgDesign(const app::TDesignOptions& options, int unitSystem, QWidg
   mFactorMessage->setStyleSheet(QStringLiteral("color: #c00000"));
   layout->addWidget(mFactorMessage);
   connect(mFactors, &QTableWidget::itemChanged, this, [this] { validate(); });
+
+  // The sign-off printed on the calculation package's first page.
+  auto* signOff = new QGroupBox(tr("Calculation package sign-off"), this);
+  auto* signGrid = new QGridLayout(signOff);
+  signGrid->setVerticalSpacing(2);
+  auto* revisionLabel = new QLabel(tr("Re&vision:"), signOff);
+  mRevision = new QLineEdit(QString::fromStdString(options.signOff.revision), signOff);
+  revisionLabel->setBuddy(mRevision);
+  signGrid->addWidget(revisionLabel, 0, 0);
+  signGrid->addWidget(mRevision, 0, 1);
+  signGrid->addWidget(new QLabel(tr("Name"), signOff), 0, 2);
+  signGrid->addWidget(new QLabel(tr("Date"), signOff), 0, 3);
+  const std::pair<QString, const app::TSignature*> signatures[] = {
+      {tr("&Prepared by:"), &options.signOff.prepared},
+      {tr("C&hecked by:"), &options.signOff.checked},
+      {tr("Appro&ved by:"), &options.signOff.approved}};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(signatures[i].first, signOff);
+    auto* name = new QLineEdit(QString::fromStdString(signatures[i].second->name), signOff);
+    auto* date = new QLineEdit(QString::fromStdString(signatures[i].second->date), signOff);
+    date->setPlaceholderText(tr("YYYY-MM-DD"));
+    label->setBuddy(name);
+    signGrid->addWidget(label, i + 1, 0, 1, 2);
+    signGrid->addWidget(name, i + 1, 2);
+    signGrid->addWidget(date, i + 1, 3);
+    mSignatureNames[static_cast<std::size_t>(i)] = name;
+    mSignatureDates[static_cast<std::size_t>(i)] = date;
+  }
+  signGrid->setColumnStretch(2, 2);
+  signGrid->setColumnStretch(3, 1);
+  layout->addWidget(signOff);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TDlgDesign::accept);
@@ -208,6 +240,12 @@ app::TDesignOptions TDlgDesign::options() const {
     f.skin = read(kSkinColumn, old.skin);
     f.tip = read(kTipColumn, old.tip);
     f.uplift = read(kUpliftColumn, old.uplift);
+  }
+  o.signOff.revision = mRevision->text().trimmed().toStdString();
+  app::TSignature* signatures[] = {&o.signOff.prepared, &o.signOff.checked, &o.signOff.approved};
+  for (std::size_t i = 0; i < 3; ++i) {
+    signatures[i]->name = mSignatureNames[i]->text().trimmed().toStdString();
+    signatures[i]->date = mSignatureDates[i]->text().trimmed().toStdString();
   }
   return o;
 }

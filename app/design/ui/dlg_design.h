@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <map>
 
 #include "app/design/design_options.h"
@@ -37,6 +38,10 @@ public:
   QLineEdit* tensionFsEdit() const { return mTensionFs; }
   QRadioButton* resistanceFactorsButton() const { return mResistance; }
   QTableWidget* factorTable() const { return mFactors; }
+  /// The sign-off entries: the revision, then name and date of prepared, checked, approved.
+  QLineEdit* revisionEdit() const { return mRevision; }
+  QLineEdit* signatureNameEdit(int i) const { return mSignatureNames.at(static_cast<std::size_t>(i)); }
+  QLineEdit* signatureDateEdit(int i) const { return mSignatureDates.at(static_cast<std::size_t>(i)); }
   /// The message shown beside an entry (empty when it is acceptable).
   QString messageFor(QLineEdit* edit) const;
   QString factorTableMessage() const;
@@ -57,6 +62,9 @@ private:
   QRadioButton* mResistance = nullptr;
   QTableWidget* mFactors = nullptr;
   QLabel* mFactorMessage = nullptr;
+  QLineEdit* mRevision = nullptr;
+  std::array<QLineEdit*, 3> mSignatureNames{};
+  std::array<QLineEdit*, 3> mSignatureDates{};
   QString mCompressionLoadText;
   QString mTensionLoadText;
   std::map<QLineEdit*, QLabel*> mMessages;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -33,6 +34,9 @@
 namespace korva::app {
 
 namespace {
+
+/// Object name of the out-of-date note above a graph.
+constexpr const char* kOutOfDateBanner = "OutOfDateBanner";
 
 // The open window of each plot; a plot has at most one.
 QHash<const TGraphPlot*, TPlotForm*>& OpenWindows() {
@@ -608,6 +612,16 @@ QWidget* PlotFrame(TPlotForm* form) {
   return parent != nullptr && parent->objectName() == QLatin1String("PlotFrame") ? parent : form;
 }
 
+void SetPlotOutOfDate(TPlotForm* form, bool outOfDate) {
+  auto* banner = PlotFrame(form)->findChild<QLabel*>(QString::fromLatin1(kOutOfDateBanner));
+  if (banner != nullptr && banner->isVisibleTo(banner->parentWidget()) != outOfDate) banner->setVisible(outOfDate);
+}
+
+bool PlotOutOfDate(const TPlotForm* form) {
+  auto* banner = PlotFrame(const_cast<TPlotForm*>(form))->findChild<QLabel*>(QString::fromLatin1(kOutOfDateBanner));
+  return banner != nullptr && banner->isVisibleTo(banner->parentWidget());
+}
+
 TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
   if (TPlotForm* open = PlotWindow(plot)) {
     QWidget* frame = PlotFrame(open);
@@ -642,7 +656,14 @@ TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
   frame->addAction(copy);
   edit->addAction(QObject::tr("Save as &BMP, PNG or SVG..."), form, &TPlotForm::plotSaveClick);
   box->setMenuBar(bar);
-  box->addWidget(form);
+  auto* banner = new QLabel(QObject::tr(ui::kOutOfDateText), frame);
+  banner->setObjectName(QString::fromLatin1(kOutOfDateBanner));
+  banner->setWordWrap(true);
+  banner->setStyleSheet(QString::fromLatin1(ui::kOutOfDateStyle));
+  banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  banner->hide();
+  box->addWidget(banner);
+  box->addWidget(form, 1);
   frame->setWindowTitle(form->windowTitle());
   QObject::connect(form, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
   // The window takes the focus when its frame is activated, so the shortcut of the active

@@ -182,6 +182,12 @@ private:
 /// when it has no frame.
 QWidget* PlotFrame(TPlotForm* form);
 
+/// Shows or hides the note above a graph window that its results no longer belong to the
+/// project's inputs.
+void SetPlotOutOfDate(TPlotForm* form, bool outOfDate);
+/// True while the note shows.
+bool PlotOutOfDate(const TPlotForm* form);
+
 /// Opens the plot's window in the MDI area, maximised, or shows the window that is already
 /// open (restored when minimised). Returns nullptr, opening nothing, when the plot's values
 /// cannot be scaled.

@@ -1,6 +1,7 @@
 // The graph canvas on a QPainter.
 #include "app/plot/ui/qt_canvas.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPen>
 #include <QPolygon>
@@ -33,6 +34,26 @@ QFont PlotFont(int pixelHeight, bool bold) {
   font.setStyleHint(QFont::Serif);
   font.setPixelSize(std::max(pixelHeight, 1));
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+QFont ReportFont(double pointSize) {
+  QFont font;
+  bool found = false;
+  for (const char* face : kReportFontFaces) {
+    const QString family = QString::fromLatin1(face);
+    if (QFontDatabase::families().contains(family) && QFontDatabase::isFixedPitch(family)) {
+      font = QFont(family);
+      found = true;
+      break;
+    }
+  }
+  // Asking for a family by name alone may give a proportional face where it is missing.
+  if (!found) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  font.setPointSizeF(pointSize);
   return font;
 }
 
@@ -71,7 +92,7 @@ void TQtCanvas::drawText(TPixelPoint origin, const std::string& text, TRgb color
 void TQtCanvas::setPen(TRgb color, int width, TPenStyle style) {
   QPen pen(ToColor(color));
   pen.setWidth(std::max(width, 1));
-  pen.setStyle(style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+  pen.setStyle(style == TPenStyle::Dot ? Qt::DotLine : style == TPenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
   mPainter.setPen(pen);

@@ -18,6 +18,15 @@ inline constexpr const char* kPlotFontFace = "Times New Roman";
 /// size relative to the drawing on every device).
 QFont PlotFont(int pixelHeight, bool bold = false);
 
+/// The faces tried, in order, for the fixed-column report (scripts/install-deps.sh installs
+/// the first); the first one installed whose glyphs all have one width is taken.
+inline constexpr const char* kReportFontFaces[] = {"DejaVu Sans Mono", "Liberation Mono"};
+
+/// Returns the font of the fixed-column report and its tables: a face that is really
+/// fixed-pitch on this machine (the system's fixed font only when none of kReportFontFaces
+/// is installed), at `pointSize`. A report's columns line up only in such a face.
+QFont ReportFont(double pointSize);
+
 /// A TCanvas drawing with a QPainter onto any paint device, without antialiasing so that lines
 /// fall on whole pixels.
 class TQtCanvas : public TCanvas {

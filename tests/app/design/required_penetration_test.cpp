@@ -178,6 +178,7 @@ TEST_F(DesignFileTest, RoundTripsAndMissingFileGivesDefaults) {
   options.loadUnitSystem = kSiUnits;
   options.approach = TSafetyApproach::ResistanceFactors;
   options.factors[method::kUwa] = {0.5, 0.45, 0.3};
+  options.signOff = {"B", {"A. Engineer", "2026-12-01"}, {"C. Checker", "2026-12-03"}, {"", ""}};
   std::string error;
   ASSERT_TRUE(WriteDesignFile(dir / "p.kvdesign", options, error)) << error;
   const TDesignRead read = ReadDesignFile(dir / "p.kvdesign");
@@ -200,6 +201,7 @@ TEST_F(DesignFileTest, BadFilesAreReportedWithTheItem) {
       {R"({"resistanceFactors": [{"code": 4, "skin": 1.2}]})", "resistance factors of API"},
       {R"({"resistanceFactors": [{"code": 12}]})", "method code 12 is not 1 to 9"},
       {R"({"loadUnit": "tonnes"})", "loadUnit must be"},
+      {R"({"signOff": {"checked": {"date": 20261203}}})", "signOff.checked.date is not a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -167,7 +167,9 @@ TEST_F(PlotRenderer, HiddenCurvesKeepTheirColourPlaceAndLeaveTheLegendBox) {
   state.layout = PrinterLayout(plot, {600, 600, 4500, 6000}, 600, 600, FontPx(10, 87));
   plot.line(0).Visible = false;
   const std::vector<std::string> calls = Render(state);
-  EXPECT_EQ(Count(calls, "polyline"), 1 + 1);  // the third curve and its legend marker
+  // The third curve; its legend sample is a stroke of its pen, with no marker since the curve
+  // carries none.
+  EXPECT_EQ(Count(calls, "polyline"), 1);
   EXPECT_GE(Find(calls, "pen #0000ff 3 solid"), 0);  // 600 dpi: 2 + 1 pixels
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"FHWA\"") != std::string::npos; }), 0);
 }

@@ -136,10 +136,10 @@ TEST(LoadPlotData, FhwaAndApiWithApiControlling) {
   f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d",
                [](TProgramData& p) { SelectOnly(p, {method::kFhwa, method::kApi}, method::kApi); }));
   const TResultPlots& plots = f.plots;
-  EXPECT_EQ(CurveNames(plots.pltSkin), (std::vector<std::string>{"FHWA", "API"}));
-  EXPECT_EQ(CurveNames(plots.pltTotal), (std::vector<std::string>{"FHWA", "API"}));
+  EXPECT_EQ(CurveNames(plots.pltSkin), (std::vector<std::string>{"FHWA", "API RP 2A"}));
+  EXPECT_EQ(CurveNames(plots.pltTotal), (std::vector<std::string>{"FHWA", "API RP 2A"}));
   EXPECT_EQ(plots.ControllingIndex, 1);
-  EXPECT_EQ(plots.pltAxial.line(0).Name, "API");
+  EXPECT_EQ(plots.pltAxial.line(0).Name, "API RP 2A");
   EXPECT_EQ(CurveNames(plots.pltCombine),
             (std::vector<std::string>{"Skin Friction", "Tip Resistance", "Total Capacity"}));
 
@@ -183,7 +183,7 @@ TEST(LoadPlotData, UserSpecIsAlwaysCurveZero) {
   f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d", [](TProgramData& p) {
     SelectOnly(p, {method::kFhwa, method::kUserSpecified, method::kApi}, method::kApi);
   }));
-  EXPECT_EQ(CurveNames(f.plots.pltSkin), (std::vector<std::string>{"User Spec.", "FHWA", "API"}));
+  EXPECT_EQ(CurveNames(f.plots.pltSkin), (std::vector<std::string>{"User-specified", "FHWA", "API RP 2A"}));
   EXPECT_EQ(f.plots.ControllingIndex, 2);
 }
 
@@ -217,7 +217,7 @@ TEST(LoadPlotData, SiRunNamesCurvesInMetresAndReadsTheExtraCurves) {
     EXPECT_EQ(plots.pltLoad.line(i).Name, "Head load " + FormatGeneral(file.topLoad[static_cast<std::size_t>(i)], 4) + " kN");
   }
   EXPECT_EQ(AxisTitleText(plots.pltLoad.XCaption, plots.pltLoad.XUnits, 2), "Axial Load in Pile (kN)");
-  EXPECT_EQ(plots.PltQw.line(0).Name, "Pile tip, API");
+  EXPECT_EQ(plots.PltQw.line(0).Name, "Pile tip, API RP 2A");
   EXPECT_EQ(plots.pltSkin.Units(), 2);
   ASSERT_GT(plots.pltTZcurves.lineCount(), 0);
   const std::string& name = plots.pltTZcurves.line(0).Name;
@@ -306,8 +306,8 @@ TEST(LoadPlotData, OverflowedFieldsAreSkippedAndListed) {
   const int m = f.project->PlotDepthCount;
   ASSERT_EQ(f.plots.SkippedValues.size(), 2u);
   EXPECT_EQ(f.plots.SkippedValues[0],
-            "the unit skin friction of API in row 1 (Line 2 Item 5 of the plot data file) does not fit its column");
-  EXPECT_NE(f.plots.SkippedValues[1].find("the end bearing of API in row 2 (Line 3 Item 3"), std::string::npos);
+            "the unit skin friction of API RP 2A in row 1 (Line 2 Item 5 of the plot data file) does not fit its column");
+  EXPECT_NE(f.plots.SkippedValues[1].find("the end bearing of API RP 2A in row 2 (Line 3 Item 3"), std::string::npos);
   EXPECT_EQ(f.plots.pltTip.line(0).pointCount(), m - 1);
   EXPECT_EQ(f.plots.pltUSkin.line(0).pointCount(), m - 1);
   EXPECT_EQ(f.plots.pltSkin.line(0).pointCount(), m);
@@ -496,7 +496,7 @@ TEST(ResultsSummary, OneRowPerMethodAtTheFullPenetrationWithTheReportsPlugFlags)
     EXPECT_EQ(*row.plugControls, ends[i].plugControls);
   }
   // The open pipe's API tip is limited by its plug at 60 m (the report's asterisk).
-  EXPECT_EQ(summary.rows[0].method, "API");
+  EXPECT_EQ(summary.rows[0].method, "API RP 2A");
   EXPECT_TRUE(*summary.rows[0].plugControls);
 
   const std::vector<std::string> headers = summary.headers();
@@ -504,9 +504,12 @@ TEST(ResultsSummary, OneRowPerMethodAtTheFullPenetrationWithTheReportsPlugFlags)
   EXPECT_EQ(headers[3], "End Bearing (kN)");
   EXPECT_EQ(headers[4], "Ultimate Capacity (kN)");
   const std::vector<std::vector<std::string>> cells = summary.cells();
-  EXPECT_EQ(cells[0][0], "API (load transfer)");
+  // The report's name, and the load-transfer method marked in a column of its own.
+  EXPECT_EQ(headers[6], "Load Transfer");
+  EXPECT_EQ(cells[0][0], "API RP 2A");
   EXPECT_EQ(cells[0][1], "60.00");
   EXPECT_EQ(cells[0][5], "Yes");
+  for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i][6], summary.rows[i].controlling ? "Yes" : "");
 }
 
 // The engine writes CR LF on every system; a file that passed through a tool writing LF

@@ -111,6 +111,9 @@ TEST(CptImportGef, VoidValuesCrLfAndCorrectedDepth) {
   const TCptPoints byPenetration = SoundingPoints(s, TCptDepthReference::Penetration, kSiUnits);
   ASSERT_TRUE(byPenetration.ok);
   ASSERT_EQ(byPenetration.points.size(), 5u);  // the void qc at 1.50 m is left out
+  EXPECT_EQ(byPenetration.voidCount, 1u);
+  EXPECT_NE(DescribeCptPoints(byPenetration, kSiUnits).find("1 reading was dropped: void depth or cone resistance."),
+            std::string::npos);
   EXPECT_DOUBLE_EQ(byPenetration.points[1].depth, 2.0);
   EXPECT_DOUBLE_EQ(byPenetration.points[1].qc, 3250.0);
   const TCptPoints byCorrected = SoundingPoints(s, TCptDepthReference::Corrected, kSiUnits);

@@ -28,7 +28,7 @@ TEST(EngineAgreement, MethodsAreNumberedOrderedAndNamedAsInTheEngine) {
   ASSERT_EQ(app::kMethodCount, kMethodCount);
   for (std::size_t i = 0; i < kMethodTable.size(); ++i) {
     const app::TDesignMethod& desktop = app::kDesignMethods[i];
-    SCOPED_TRACE(std::string(desktop.legendName));
+    SCOPED_TRACE(std::string(desktop.summaryName));
     EXPECT_EQ(desktop.code, kMethodTable[i].fileCode);
     EXPECT_EQ(desktop.summaryName, kMethodTable[i].summaryName);
     EXPECT_EQ(desktop.coneBased, kMethodTable[i].coneBased);

@@ -17,6 +17,8 @@
 #include "app/design/ui/design_controller.h"
 #include "app/design/ui/dlg_design.h"
 #include "app/main/main_form.h"
+#include "app/main/results_panel.h"
+#include "app/plot/ui/plot_form.h"
 #include "app/project/program_data.h"
 #include "engine/driver/run_analysis.h"
 #include "tests/support/project_run.h"
@@ -124,6 +126,24 @@ TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
   EXPECT_EQ(form.plots().pltTotal.Guides[0].marks.size(), 4u);
   ASSERT_EQ(form.plots().pltCombine.Guides.size(), 1u);
   EXPECT_EQ(form.plots().pltCombine.Guides[0].marks.size(), 1u);
+  // The load is drawn against the allowable capacity curves, which the graph names, and each
+  // required penetration sits on its method's allowable curve.
+  const app::TPlotGuide& guide = form.plots().pltTotal.Guides[0];
+  EXPECT_EQ(guide.note, "Dashed: allowable capacity = ultimate / factor of safety");
+  ASSERT_EQ(guide.curves.size(), 4u);
+  for (std::size_t i = 0; i < guide.marks.size(); ++i) {
+    const app::TGuideCurve& curve = guide.curves[i];
+    const app::TFloatPoint at = guide.marks[i].at;
+    for (std::size_t j = 1; j < curve.points.size(); ++j) {
+      const app::TFloatPoint a = curve.points[j - 1];
+      const app::TFloatPoint b = curve.points[j];
+      if (at.Y < a.Y || at.Y > b.Y || b.Y == a.Y) continue;
+      EXPECT_NEAR(a.X + (b.X - a.X) * (at.Y - a.Y) / (b.Y - a.Y), at.X, 0.05) << i;
+    }
+    const app::TFloatPoint ultimate = form.plots().pltTotal.line(curve.curveIndex).point(5);
+    EXPECT_NEAR(curve.points[5].X, ultimate.X / 2.5, 1e-9);
+  }
+  EXPECT_EQ(form.plots().pltCombine.Guides[0].curves.size(), 1u);
   EXPECT_FALSE(form.project().Tables().IsModified());
 
   const QString pdf = QDir(mFolder.path()).filePath("package.pdf");
@@ -146,9 +166,8 @@ TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
   EXPECT_TRUE(form.project().Tables().IsModified());
   EXPECT_EQ(table->item(0, 1)->text(), "not reached within the pile length");
   EXPECT_TRUE(form.plots().pltTotal.Guides[0].marks.empty());
-  // A changed project no longer matches its results: no package until it runs again.
-  EXPECT_FALSE(controller->exportPdf(pdf, app::TPaperSize::A4, &message));
-  EXPECT_TRUE(message.startsWith("The project has changed since its last run.")) << message.toStdString();
+  // A design load is no input of the run: the package is still the results' own.
+  EXPECT_TRUE(controller->exportPdf(pdf, app::TPaperSize::A4, &message)) << message.toStdString();
   ASSERT_TRUE(form.save());
   EXPECT_EQ(app::ReadDesignFile(app::DesignFilePath(mProject.toStdString())).options, changed);
 
@@ -156,6 +175,48 @@ TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
   form.newProject();
   EXPECT_EQ(controller->options(), app::DefaultDesignOptions());
   EXPECT_EQ(table->rowCount(), 0);
+}
+
+// An input changed after the run marks every view of the results out of date, even after a
+// save, until the next run; the package is refused meanwhile. Undoing the change clears it.
+TEST_F(DesignMainFormTest, AnInputChangeMarksTheResultsOutOfDateUntilTheNextRun) {
+  app::TDesignOptions stored = app::DefaultDesignOptions();
+  stored.compressionLoad = 150.0;
+  std::string error;
+  ASSERT_TRUE(app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored, error)) << error;
+  TMainForm form;
+  form.show();
+  form.openFileName(mProject, 1);
+  auto* controller = form.findChild<TDesignController*>();
+  ASSERT_NE(controller, nullptr);
+  controller->summaryDock()->show();
+  form.showResultPlot(TResultPlot::TotalCapacity);
+  app::TPlotForm* graph = app::PlotWindow(form.plots().pltTotal);
+  ASSERT_NE(graph, nullptr);
+  form.updateResultsState();
+  EXPECT_TRUE(form.resultsCurrent());
+  EXPECT_FALSE(form.resultsPanel()->outOfDateNote()->isVisibleTo(form.resultsPanel()));
+  EXPECT_FALSE(app::PlotOutOfDate(graph));
+
+  const double stickup = form.project().StickupLength;
+  form.project().StickupLength = stickup + 1.0;
+  form.tables().SetModified(true);
+  ASSERT_TRUE(form.save());
+  form.updateResultsState();
+  EXPECT_FALSE(form.resultsCurrent());
+  EXPECT_TRUE(form.resultsPanel()->outOfDate());
+  EXPECT_TRUE(form.resultsPanel()->outOfDateNote()->isVisibleTo(form.resultsPanel()));
+  EXPECT_TRUE(controller->outOfDate());
+  EXPECT_TRUE(controller->outOfDateNote()->isVisibleTo(controller->summaryDock()));
+  EXPECT_TRUE(app::PlotOutOfDate(graph));
+  QString message;
+  EXPECT_FALSE(controller->exportPdf(QDir(mFolder.path()).filePath("p.pdf"), app::TPaperSize::A4, &message));
+  EXPECT_TRUE(message.startsWith("The project has changed since its last run.")) << message.toStdString();
+
+  form.project().StickupLength = stickup;
+  form.updateResultsState();
+  EXPECT_FALSE(form.resultsPanel()->outOfDate());
+  EXPECT_FALSE(app::PlotOutOfDate(graph));
 }
 
 TEST_F(DesignMainFormTest, SavingAProjectWithoutEntriesWritesNoCompanionFile) {

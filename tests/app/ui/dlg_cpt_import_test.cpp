@@ -112,6 +112,18 @@ TEST(CptImportDialog, FaultyFilesShowTheLineAndImportNothing) {
   EXPECT_TRUE(dialog.message()->text().startsWith("Line 36: the file ends after 6 of the 1004 records"));
   EXPECT_FALSE(dialog.openFile(DataPath("no_such_file.gef")));
   EXPECT_TRUE(dialog.message()->text().contains("does not exist"));
+
+  // A binary file named .gef is said to be no sounding at all, not a CSV file to be sorted out.
+  QTemporaryDir folder;
+  const QString binary = QDir(folder.path()).filePath("zipped.gef");
+  QFile file(binary);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromHex("504b0304140006000800000021000b1c").repeated(40));
+  file.close();
+  EXPECT_FALSE(dialog.openFile(binary));
+  EXPECT_TRUE(dialog.message()->text().contains("is not a readable GEF, AGS4 or CSV file"))
+      << dialog.message()->text().toStdString();
+  EXPECT_EQ(dialog.formatLabel()->text(), "Format: not a readable GEF, AGS4 or CSV file");
 }
 
 class CptImportWindowTest : public ::testing::Test {

@@ -77,6 +77,37 @@ TEST_F(SoilLayersTest, AddInsertAndDeleteKeepTheLimitsAndAskFirst) {
   EXPECT_TRUE(tables().IsModified());
 }
 
+// Add and Insert put the cursor in the new layer's bottom depth with its 0 selected, so that
+// typing 95 gives 95, not 950; Esc gives up the typing and keeps the value entered before.
+TEST_F(SoilLayersTest, ANewLayersDepthIsTypedOverAndEscGivesUpTheTyping) {
+  QApplication::setActiveWindow(&form);
+  layers->entry(0, 2)->setNumber(10.0);
+  struct Case {
+    bool insert;
+    int newRow;
+  } const cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.insert ? "Insert Layer" : "Add Layer");
+    layers->setCurrentRow(0);
+    c.insert ? layers->InsertLayerClick() : layers->AddLayerClick();
+    TDataEdit* depth = layers->entry(c.newRow, 2);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), depth);
+    EXPECT_FALSE(depth->text().isEmpty());
+    EXPECT_EQ(depth->selectedText(), depth->text());
+    testing::TypeKeys(depth, "95");
+    testing::PressKey(depth, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(depth->number(), 95.0);
+  }
+  TDataEdit* depth = layers->entry(0, 2);
+  const QString before = depth->text();
+  testing::TypeKeys(depth, "3");
+  testing::PressKey(depth, Qt::Key_Escape);
+  EXPECT_EQ(depth->text(), before);
+  EXPECT_DOUBLE_EQ(depth->number(), 95.0);
+  EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
+}
+
 TEST_F(SoilLayersTest, SoilTypeChangesCarryTheValuesTheTypesShare) {
   for (int r = 0; r < 2; ++r) {
     data(0).column(sand_column::kUnitWeight).setFloat(r, 120.0);

@@ -152,7 +152,7 @@ TEST_F(InputWindowsTrust, SwitchedWindowsShowConvertedValuesAndUnits) {
   auto* layers = ShowInputWindow<TDlgSoilLayers>(form);
   units(kSiUnits);
   EXPECT_EQ(circular->entry(TfrmCircularSection::kOd)->text(), "457.2");
-  EXPECT_EQ(circular->entry(TfrmCircularSection::kOd)->editLabel()->text(), "&Outer Diameter, OD (mm)");
+  EXPECT_EQ(circular->entry(TfrmCircularSection::kOd)->editLabel()->text(), "O&uter Diameter, OD (mm)");
   EXPECT_EQ(circular->entry(TfrmCircularSection::kTl)->text(), "21.336");
   EXPECT_TRUE(circular->entry(TfrmCircularSection::kTl)->editLabel()->text().endsWith("(m)"));
   // 29 000 000 psi in kPa (199 947 961.5): the integer digits all show, the fraction is

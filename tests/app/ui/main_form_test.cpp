@@ -126,6 +126,8 @@ TEST(ProjectPaths, DisplayNameDropsOnlyTheThreeCharacterExtension) {
 }
 
 TEST(ProjectPaths, CommandLineAppendsTheExtensionOnlyWhenTheFileNameHasNoDot) {
+  // Relative names are taken from an existing working folder.
+  ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
   const QString current = QDir::currentPath();
   EXPECT_EQ(CommandLineProjectPath("pile"), current + "/pile.kv7d");
   EXPECT_EQ(CommandLineProjectPath("run.v2/pile"), current + "/run.v2/pile.kv7d");

@@ -136,7 +136,8 @@ TEST_F(MainWindowExtras, ResultsSummaryPanelFollowsTheLoadedResults) {
   EXPECT_TRUE(form.resultsPanel()->isVisible());
   ASSERT_EQ(table->rowCount(), form.project().SelectedMethodCount());
   EXPECT_EQ(table->horizontalHeaderItem(4)->text(), "Ultimate Capacity (kN)");
-  EXPECT_EQ(table->item(0, 0)->text(), "API (load transfer)");
+  EXPECT_EQ(table->item(0, 0)->text(), "API RP 2A");
+  EXPECT_EQ(table->item(0, 6)->text(), "Yes");
   EXPECT_EQ(table->item(0, 5)->text(), "Yes");
   const int last = form.project().PlotDepthCount - 1;
   EXPECT_EQ(table->item(0, 4)->text(), QString::number(form.plots().pltTotal.point(0, last).X, 'f', 1));

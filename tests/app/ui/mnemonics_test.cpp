@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <functional>
 
+#include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/table_form.h"
 #include "app/dialogs/dlg_cpt_data.h"
 #include "app/dialogs/dlg_options.h"
@@ -123,6 +126,80 @@ TEST(AccessKeys, EachMeansOneThingPerWindow) {
   }
   TReportViewer viewer;
   ExpectUniqueKeys(form, &viewer, "report viewer");
+}
+
+// Every menu title and every menu item can be reached from the keyboard, and within one menu
+// each letter means one item; Design Load is Alt+C, D.
+TEST(AccessKeys, EveryMenuItemHasItsOwnLetter) {
+  QSettings("Maridon", "KORVA").clear();
+  TMainForm form;
+  std::function<void(QMenu*, const QString&)> check = [&](QMenu* menu, const QString& path) {
+    emit menu->aboutToShow();  // items that depend on the state show as the menu opens
+    QMap<QChar, QStringList> keys;
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      const QChar key = AccessKey(item->text());
+      EXPECT_FALSE(key.isNull()) << (path + " > " + item->text()).toStdString();
+      if (!key.isNull()) keys[key] << item->text();
+      if (item->menu() != nullptr) check(item->menu(), path + " > " + item->text());
+    }
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+      EXPECT_EQ(it.value().size(), 1) << path.toStdString() << ": " << it.value().join(" / ").toStdString();
+    }
+  };
+  for (QAction* title : form.menuBar()->actions()) {
+    EXPECT_FALSE(AccessKey(title->text()).isNull()) << title->text().toStdString();
+    if (title->menu() != nullptr) check(title->menu(), title->text());
+  }
+  EXPECT_EQ(AccessKey(form.menu(TMenuId::Options)->title()), QChar('O'));
+  QAction* designLoad = nullptr;
+  for (QAction* item : form.computationMenu()->actions()) {
+    if (item->objectName() == QLatin1String("CompDesignLoad")) designLoad = item;
+  }
+  ASSERT_NE(designLoad, nullptr);
+  EXPECT_EQ(AccessKey(designLoad->text()), QChar('D'));
+}
+
+// Esc closes an input window and a table window as it closes a dialog; an entry being typed
+// takes the first Esc, which gives the typing up and leaves the window open.
+TEST(AccessKeys, EscClosesInputAndTableWindows) {
+  QSettings("Maridon", "KORVA").clear();
+  testing::TMessageRecorder boxes;
+  TMainForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  TdlgTitle* title = ShowInputWindow<TdlgTitle>(form);
+  ASSERT_NE(title, nullptr);
+  QCoreApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  ASSERT_TRUE(title->isAncestorOf(focused));
+  testing::PressKey(focused, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FindInputWindow<TdlgTitle>(form.mdiArea()), nullptr);
+
+  TDlgOptions* options = ShowInputWindow<TDlgOptions>(form);
+  QCoreApplication::processEvents();
+  auto* entry = options->findChild<TDataEdit*>();
+  ASSERT_NE(entry, nullptr);
+  entry->setFocus();
+  const QString before = entry->text();
+  testing::TypeKeys(entry, "7");
+  testing::PressKey(entry, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(entry->text(), before);
+  EXPECT_NE(FindInputWindow<TDlgOptions>(form.mdiArea()), nullptr);
+  testing::PressKey(entry, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FindInputWindow<TDlgOptions>(form.mdiArea()), nullptr);
+
+  TTableForm* table = ShowTable(form.tables().sectionAreas, form.mdiArea());
+  ASSERT_NE(table, nullptr);
+  QCoreApplication::processEvents();
+  testing::PressKey(table->grid(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.tables().sectionAreas.window(), nullptr);
+  EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,37 @@ TEST_F(ReviewScreenshots, SoundingUseAndRunWarnings) {
   settle();
   EXPECT_TRUE(layer.grab().save(file(QStringLiteral("sounding-layer-window"))));
   layer.hide();
+}
+
+// A new layer typed over, the two result docks with a design load, the design load on the
+// total-capacity graph, and the out-of-date marks after an input changed.
+TEST_F(ReviewScreenshots, NewLayerDocksDesignLoadAndOutOfDateMarks) {
+  const QString project = scratchCopy("clay-over-sand-pipe/clay_over_sand.kv7d");
+  QFile design(mScratch.filePath(QStringLiteral("clay_over_sand.kvdesign")));
+  ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+  design.write(R"({"compressionLoad": 150, "loadUnit": "kips"})");
+  design.close();
+  mForm->openFileName(project, 1);
+
+  TDlgSoilLayers* layers = ShowInputWindow<TDlgSoilLayers>(*mForm);
+  layers->AddLayerClick();
+  saveMain(QStringLiteral("new-layer-selected"));
+  layers->confirmDeletion()->setChecked(false);
+  layers->DeleteLayerClick();
+  mForm->tables().SetModified(false);
+  for (QMdiSubWindow* window : mForm->mdiArea()->subWindowList()) window->close();
+
+  runPicturingBoxes(QStringLiteral("clean-run-box"));
+  if (QAction* penetration = mForm->findChild<QAction*>(QStringLiteral("CompRequiredPenetration"))) {
+    if (!penetration->isChecked()) penetration->trigger();
+  }
+  saveMain(QStringLiteral("result-docks"));
+  mForm->showResultPlot(TResultPlot::TotalCapacity);
+  saveMain(QStringLiteral("total-capacity-design-load"));
+  mForm->project().StickupLength += 1.0;
+  mForm->tables().SetModified(true);
+  mForm->updateResultsState();
+  saveMain(QStringLiteral("results-out-of-date"));
 }
 
 }  // namespace

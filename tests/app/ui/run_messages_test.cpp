@@ -9,14 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/controls/ui/data_edit.h"
@@ -24,6 +28,7 @@
 #include "app/dialogs/frm_circular_section.h"
 #include "app/main/main_form.h"
 #include "app/main/report_viewer.h"
+#include "app/plot/ui/qt_canvas.h"
 #include "app/project/design_methods.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -150,9 +155,26 @@ TEST_F(RunMessagesTest, ARunTheEngineStopsShowsTheEnginesLines) {
   }
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->path(), QFileInfo(reportPath()).absoluteFilePath());
-  EXPECT_TRUE(viewer->textView()->font().fixedPitch() ||
-              QFontInfo(viewer->textView()->font()).fixedPitch());
+  const QFontMetrics shown(viewer->textView()->font());
+  EXPECT_EQ(shown.horizontalAdvance("iiiiiiiiii"), shown.horizontalAdvance("WWWWWWWWWW"));
   EXPECT_TRUE(viewer->textView()->toPlainText().contains("COMPUTATION DOES NOT PROCEED."));
+}
+
+// The fixed-column report is never set in a proportional face, whatever other fonts the
+// machine has: every glyph of the face has one width, and it is one of the faces asked for
+// (scripts/install-deps.sh installs the first).
+TEST(ReportFont, IsReallyFixedPitch) {
+  const QFont font = app::ReportFont(10.0);
+  const QFontInfo info(font);
+  EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+  QStringList faces;
+  for (const char* face : app::kReportFontFaces) faces << QString::fromLatin1(face);
+  EXPECT_TRUE(faces.contains(info.family())) << info.family().toStdString();
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QStringLiteral("0123456789"));
+  for (const char* text : {"iiiiiiiiii", "WWWWWWWWWW", "          ", "..........", "0.10E+08*M"}) {
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromLatin1(text)), width) << text;
+  }
 }
 
 TEST_F(RunMessagesTest, ReportViewerFindsCopiesSavesAndPrints) {
@@ -185,8 +207,21 @@ TEST_F(RunMessagesTest, ReportViewerFindsCopiesSavesAndPrints) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QDir(scratch.path()).filePath("report.pdf"));
+  viewer->setHeading("Bridge Pier 3");
   viewer->printTo(printer);
   EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 1000);
+  // Printed pages carry the heading and their numbers; a print to file is the report's own.
+  EXPECT_TRUE(viewer->proposedPdfPath().endsWith("-report.pdf")) << viewer->proposedPdfPath().toStdString();
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (!pdftotext.isEmpty()) {
+    QProcess text;
+    text.start(pdftotext, {printer.outputFileName(), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains("Bridge Pier 3"));
+    EXPECT_TRUE(pages.contains(QRegularExpression("Page 1 of [0-9]+")));
+    EXPECT_TRUE(pages.contains("INPUT ERROR") || pages.contains("KORVA")) << pages.left(400).toStdString();
+  }
   EXPECT_EQ(ShowTextFile(form.mdiArea(), QDir(scratch.path()).filePath("missing.kv7o")), nullptr);
 }
 

@@ -190,6 +190,33 @@ TEST_F(TableFormTest, RowButtonsAfterAnOpenEditorCommitOnceAndAddMovesToTheNewRo
   EXPECT_EQ(table.rowCount(), 4);
 }
 
+// Typing in a new row replaces its placeholder value; Esc gives up the typing in progress.
+TEST_F(TableFormTest, ANewRowIsTypedOverAndEscGivesUpTheTyping) {
+  TTableForm* form = open();
+  QApplication::setActiveWindow(&area);
+  form->grid()->setCurrentCell(0, 1);
+  form->addRowClick();
+  QApplication::processEvents();
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("0"));
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  testing::TypeKeys(editor, "95");
+  testing::PressKey(editor, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(table.column(1).getFloat(3), 95.0);
+
+  form->grid()->setCurrentCell(3, 1);
+  if (form->grid()->openEditor() == nullptr) form->grid()->edit(form->grid()->currentIndex());
+  editor = qobject_cast<QLineEdit*>(form->grid()->openEditor());
+  ASSERT_NE(editor, nullptr);
+  testing::TypeKeys(editor, "7");
+  testing::PressKey(editor, Qt::Key_Escape);
+  form->grid()->setCurrentCell(0, 0);
+  EXPECT_EQ(shown(*form, 3, 1), QStringLiteral("95"));
+  EXPECT_DOUBLE_EQ(table.column(1).getFloat(3), 95.0);
+  EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
 TEST(TableFormLayers, SoilLayerTableHasChoicesButtonsAndFixedPropertyTables) {
   TMessageRecorder boxes;
   app::TProjectTables tables;

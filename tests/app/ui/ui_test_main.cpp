@@ -2,8 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <clocale>
+
+namespace {
+
+/// Gives every test the working folder the program started in: opening a project makes its
+/// folder current, and a test's scratch folder is gone when the next test starts, so without
+/// this a test's outcome would depend on the tests run before it.
+class TWorkingFolderKeeper : public testing::EmptyTestEventListener {
+public:
+  explicit TWorkingFolderKeeper(QString folder) : mFolder(std::move(folder)) {}
+  void OnTestStart(const testing::TestInfo&) override { QDir::setCurrent(mFolder); }
+  void OnTestEnd(const testing::TestInfo&) override { QDir::setCurrent(mFolder); }
+
+private:
+  QString mFolder;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -12,5 +30,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TWorkingFolderKeeper(QDir::currentPath()));
   return RUN_ALL_TESTS();
 }

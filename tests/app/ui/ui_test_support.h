@@ -1,7 +1,9 @@
 // Helpers of the Qt layer's tests: recorded message boxes and a scratch folder.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -35,6 +37,19 @@ public:
   QStringList questions;
   std::deque<TAnswer> answers;
 };
+
+/// Presses and releases a key in a widget, as the keyboard would.
+inline void PressKey(QWidget* widget, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+/// Types text into a widget one key at a time.
+inline void TypeKeys(QWidget* widget, const QString& text) {
+  for (const QChar c : text) PressKey(widget, c.toUpper().unicode(), QString(c));
+}
 
 /// Returns the path of an example project of the source tree.
 inline QString ExamplePath(const char* relative) {
