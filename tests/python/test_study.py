@@ -121,7 +121,7 @@ def test_outputs_and_the_command_line_give_the_same_numbers(typical, cli, tmp_pa
     r.to_json(tmp_path / "py.json")
     assert json.loads((tmp_path / "s.json").read_text()) == json.loads((tmp_path / "py.json").read_text())
     csv = (tmp_path / "s.csv").read_text().splitlines()
-    assert csv[0] == "method,penetration_ft,P5_kips,P50_kips,P95_kips,mean_kips"
+    assert csv[0] == "method,penetration_ft,P5_kips,P50_kips,P95_kips,mean_kips,std_kips"
     assert len(csv) == 1 + 2 * len(r.penetration)
     assert (tmp_path / "s.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert not (tmp_path / "s.svg").exists()  # the command's --plot replaces the file's
