@@ -318,3 +318,12 @@ def test_a_worker_that_dies_names_the_samples_lost(typical):
     with Failing(max_workers=1) as pool:
         with pytest.raises(korva.StudyError, match=r"25 of 100 samples were lost \(samples 25-49"):
             korva.study(p, UNCERTAIN, samples=100, seed=1, executor=pool, progress=False)
+
+
+def test_progress_bar_only_when_asked_or_on_a_terminal(typical, capsys):
+    pytest.importorskip("tqdm")
+    p = korva.Project.read(typical)
+    korva.study(p, UNCERTAIN, samples=30, seed=1)
+    assert capsys.readouterr().err == ""  # standard error is no terminal here
+    korva.study(p, UNCERTAIN, samples=30, seed=1, progress=True)
+    assert "korva study" in capsys.readouterr().err
