@@ -8,8 +8,7 @@ import sys
 
 
 def _study(args) -> int:
-    from . import StudyError
-    from ._study import Study, study
+    from ._study import Study, StudyError, study
 
     try:
         s = Study.read(args.study)

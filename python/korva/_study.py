@@ -38,7 +38,9 @@ from dataclasses import dataclass, field
 
 import numpy as np
 
-from . import _korva, _load_test, _reduce
+from . import _korva, _load_test, _native, _reduce
+from ._outputs import study_document
+from ._project import Project, ProjectError, _method_code, check
 
 DISTRIBUTIONS = ("normal", "lognormal", "uniform")
 DEFAULT_PERCENTILES = (5.0, 50.0, 95.0)
@@ -103,8 +105,6 @@ class Study:
 
     @classmethod
     def from_dict(cls, data: dict, base_dir: str = ".") -> "Study":
-        from . import Project  # the package imports this module
-
         if not isinstance(data, dict):
             raise StudyError("a study file holds one JSON object")
         known = {"project", "uncertain", "samples", "seed", "methods", "correlation",
@@ -519,8 +519,6 @@ class StudyResults:
         }
 
     def to_json(self, path: str | os.PathLike) -> None:
-        from ._outputs import study_document
-
         _write_text(path, json.dumps(study_document(self), indent=2) + "\n")
 
     def to_csv(self, path: str | os.PathLike) -> None:
@@ -572,6 +570,16 @@ class StudyResults:
         fig.savefig(tmp, format=ext)
         plt.close(fig)
         os.replace(tmp, path)
+
+    def to_dataframe(self):
+        """Percentiles, mean and standard deviation of capacity per method and penetration (pandas)."""
+        return _native.study_dataframe(self)
+
+    def __repr__(self) -> str:
+        return _native.study_repr(self)
+
+    def _repr_html_(self) -> str:
+        return _native.study_html(self)
 
     def write(self, output: dict) -> None:
         if output.get("csv"):
@@ -627,8 +635,6 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     error (by default when it is a terminal). ``sampling`` is "monte_carlo" (default) or
     "latin_hypercube"; ``output={"samples": path}`` streams one CSV row per sample.
     """
-    from . import Project, _method_code
-
     if isinstance(base, Study):
         s = base
     elif isinstance(base, Project):
@@ -675,8 +681,6 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
             project.methods = [_method_code(m) for m in s.methods]
         except ValueError as error:
             raise StudyError(f"field 'methods': {error}") from None
-    from . import ProjectError, check
-
     try:
         check(project)
     except ProjectError as error:

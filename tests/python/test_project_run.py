@@ -199,3 +199,41 @@ def test_a_silt_blow_count_gives_the_same_capacity_in_both_unit_systems():
     kn_per_kip = 4.448222
     assert si.end_bearing[-1] == pytest.approx(english.end_bearing[-1] * kn_per_kip, rel=1e-5)
     np.testing.assert_allclose(np.asarray(si.total)[1:], np.asarray(english.total)[1:] * kn_per_kip, rtol=5e-3)
+
+
+def test_the_package_modules_import_one_way_and_init_only_hands_names_on():
+    import ast
+    import pathlib
+
+    package = pathlib.Path(korva.__file__).parent
+    graph = {}
+    for path in package.glob("*.py"):
+        tree = ast.parse(path.read_text())
+        uses = set()
+        for node in ast.walk(tree):
+            if isinstance(node, ast.ImportFrom) and node.level == 1:
+                uses |= {node.module} if node.module else {a.name for a in node.names}
+        graph[path.stem] = uses - {"_korva"}
+        if path.stem == "__init__":
+            kinds = {type(n) for n in tree.body}
+            assert kinds <= {ast.Expr, ast.ImportFrom, ast.Assign, ast.AnnAssign}, kinds
+        elif path.stem != "__main__":
+            # Imports of the package's own modules sit at the top, not inside functions.
+            for node in ast.walk(tree):
+                if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
+                    for inner in ast.walk(node):
+                        assert not (isinstance(inner, ast.ImportFrom) and inner.level == 1), (path.name, node.name)
+    graph.pop("__main__", None)
+    graph.pop("__init__")
+    order, seen = [], set()
+
+    def visit(name, stack=()):
+        assert name not in stack, f"import cycle: {' -> '.join(stack + (name,))}"
+        if name in seen:
+            return
+        for used in graph.get(name, ()):
+            visit(used, stack + (name,))
+        seen.add(name)
+
+    for name in graph:
+        visit(name)
