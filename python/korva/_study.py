@@ -707,7 +707,10 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
                                {code: z[a:b] for code, z in model.items()}, options)
                    for a, b in chunks]
         lost = []
-        for (a, b), future in zip(chunks, futures):
+        for k, (a, b) in enumerate(chunks):
+            # A chunk's future is dropped once read: neither the client nor (on a cluster)
+            # a worker keeps the chunk's results after they are merged.
+            future, futures[k] = futures[k], None
             try:
                 part = future.result()
             except StudyError:
@@ -718,8 +721,7 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
             total.add(a, part)
             writer.write(a, factors[a:b], part)
             bar.update(b - a)
-            del part
-        futures.clear()
+            del part, future
     if lost:
         ranges = ", ".join(f"{a}-{b - 1}" for a, b, _ in lost)
         count = sum(b - a for a, b, _ in lost)
