@@ -698,10 +698,10 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     model = _model_multipliers(s, project)
     keep_values = s.samples <= EXACT_PERCENTILE_SAMPLES
     options = {"design_penetration": s.design_penetration, "required_load": s.required_load,
-               "keep_values": keep_values, "per_sample": bool(s.output.get("samples"))}
+               "keep_values": keep_values, "per_sample": bool((s.output or {}).get("samples"))}
     chunks = _chunks(s.samples, _worker_count(executor))
     total = _Totals(s, plan, project, factors, redrawn, keep_values)
-    with _Executor(executor) as pool, _SampleWriter(s.output.get("samples"), plan) as writer, \
+    with _Executor(executor) as pool, _SampleWriter((s.output or {}).get("samples"), plan) as writer, \
             _progress(s.samples, progress) as bar:
         futures = [pool.submit(_run_chunk, input_text, cpt_text, file_name, plan.targets, factors[a:b],
                                {code: z[a:b] for code, z in model.items()}, options)
