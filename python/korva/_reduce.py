@@ -23,7 +23,7 @@ import math
 import numpy as np
 
 #: Relative tolerance of the percentiles of a sketched study.
-SKETCH_ACCURACY = 1.0e-4
+SKETCH_ACCURACY = 1.0e-3
 _GAMMA = (1.0 + SKETCH_ACCURACY) / (1.0 - SKETCH_ACCURACY)
 _LOG_GAMMA = math.log(_GAMMA)
 _HALF = 1 << 23  # bucket indices are clamped to +/- this
