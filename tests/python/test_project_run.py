@@ -58,6 +58,17 @@ def test_results_equal_the_command_line_on_every_example(example, cli, tmp_path,
     assert masked(r.report) == masked(report.decode("cp1252"))
     # The warnings are the command line's, each once.
     assert r.messages == expected.get("warnings", [])
+    # A run that formats no text hands over the same numbers from the engine's arrays.
+    lean = korva.run(korva.Project.read(project_path), report=False)
+    assert lean.report == "" and lean.messages == r.messages and list(lean.methods) == list(r.methods)
+    for name, m in r.methods.items():
+        for column in ("penetration", "skin_friction", "end_bearing", "total", "unit_skin_friction", "plug_flag"):
+            np.testing.assert_array_equal(getattr(lean.methods[name], column), getattr(m, column))
+    for a, b in zip(lean.tz_curves + [lean.tip_curve], r.tz_curves + [r.tip_curve]):
+        np.testing.assert_array_equal(a.x, b.x)
+        np.testing.assert_array_equal(a.y, b.y)
+    for key in r.load_settlement:
+        np.testing.assert_array_equal(lean.load_settlement[key], r.load_settlement[key])
 
 
 def test_messages_name_an_unused_sounding_and_missing_values(example_copy):
