@@ -288,9 +288,11 @@ void Run(RunContext& ctx, const RunRequest& request) {
     Stop(ctx, "THE OUTPUT FILE " + platform::PathText(ctx.names.reportPath) + " CANNOT BE CREATED.");
     return;
   }
-  WriteLines(ctx, banner, true, false);
-  io::WriteFileBlock(ctx.report, ctx.names);
-  io::WriteAnalysisTimestamp(ctx.report, request.clock ? request.clock() : io::CurrentLocalTime());
+  if (ctx.report.keepsText()) {
+    WriteLines(ctx, banner, true, false);
+    io::WriteFileBlock(ctx.report, ctx.names);
+    io::WriteAnalysisTimestamp(ctx.report, request.clock ? request.clock() : io::CurrentLocalTime());
+  }
 
   std::ifstream file;
   std::istringstream text;
