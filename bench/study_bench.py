@@ -2,15 +2,22 @@
 pile, four methods) with three uncertain soil properties, on every core.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/study_bench.py [--samples N] [--workers N]
+        [--dask] [--instructions]
 
-Prints the wall time of the whole study (sampling, runs, statistics) and of single runs.
+Prints the wall time of the whole study (sampling, runs, statistics) and of single runs;
+with --dask the same study on a LocalCluster of --workers processes beside the thread pool;
+with --instructions the instructions (callgrind) of one in-process run and of one sample.
 """
 
 import argparse
 import concurrent.futures
 import os
 import pathlib
+import re
 import statistics
+import subprocess
+import sys
+import tempfile
 import time
 
 import korva
@@ -28,7 +35,11 @@ def main() -> None:
     parser.add_argument("--samples", type=int, default=10_000)
     parser.add_argument("--workers", type=int, default=os.cpu_count())
     parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--dask", action="store_true", help="also on a LocalCluster of --workers processes")
+    parser.add_argument("--instructions", action="store_true", help="count instructions with callgrind")
     args = parser.parse_args()
+    if args.instructions:
+        instructions()
 
     project = korva.Project.read(HERE / "data" / "typical.kv7d")
     assert len(project.methods) == 4
@@ -56,6 +67,47 @@ def main() -> None:
     # divided by the workers is what the study needs of dedicated cores.
     print(f"processor time of the study: best {min(cpu):.2f} s "
           f"({min(cpu) / args.workers:.2f} s per worker)")
+    if args.dask:
+        dask_study(project, args, min(times), r)
+
+
+def dask_study(project, args, pool_time: float, reference) -> None:
+    """The same study on a LocalCluster of worker processes (one thread each), timed from
+    the submission to the results, the cluster already started."""
+    import numpy as np
+    import distributed
+
+    with distributed.LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                                  dashboard_address=None) as cluster, distributed.Client(cluster) as client:
+        client.run(lambda: korva.__version__)  # the workers have imported korva
+        times = []
+        for _ in range(args.repeats):
+            start = time.perf_counter()
+            r = korva.study(project, UNCERTAIN, samples=args.samples, seed=1, executor=client,
+                            design_penetration=90.0, required_load=400.0)
+            times.append(time.perf_counter() - start)
+    for name in r.methods:
+        np.testing.assert_array_equal(r.percentile_values[name], reference.percentile_values[name])
+    print(f"same study on a LocalCluster of {args.workers} processes: best {min(times):.2f} s "
+          f"({min(times) / pool_time:.2f} x the thread pool's best; same numbers)")
+
+
+def instructions() -> None:
+    """Instructions of one in-process run and of one study sample: callgrind counts of the
+    driver with 1 and with 11 (101) repetitions, differenced, so that start-up drops out."""
+    driver = HERE / "inprocess_instructions.py"
+
+    def count(what: str, n: int) -> int:
+        with tempfile.TemporaryDirectory() as work:
+            done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work}/out",
+                                   sys.executable, str(driver), what, str(n)],
+                                  capture_output=True, text=True, check=True)
+        return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
+
+    run = (count("run", 11) - count("run", 1)) / 10
+    sample = (count("samples", 101) - count("samples", 1)) / 100
+    print(f"instructions (callgrind): korva.run(project, report=False) {run / 1e6:.2f} M; "
+          f"one study sample {sample / 1e6:.2f} M")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,7 @@
 #include "app/project/program_data.h"
 #include "app/project/project_file.h"
 #include "app/project/project_tables.h"
+#include "app/project/sample_rule.h"
 #include "app/project/text_file.h"
 #include "common/safe_file.h"
 #include "common/typed_number.h"
@@ -391,17 +393,12 @@ py::dict RunProject(Project& project, const std::string& outDir, bool report) {
   return ResultDict(result, console);
 }
 
-/// One uncertain input of a study: a layer property, or "qc_scale" (the layer's cone
-/// resistances, its qc values and the CPT points within the layer's depths).
-struct SampleTarget {
-  int layer = 0;
-  std::string property;
-};
-
-/// Runs the base project once per row of `factors` (samples x targets), each target's
-/// top and bottom values multiplied by the row's factor, and returns per run the status
-/// and message and, per selected method, the ultimate capacity at every printed
-/// penetration. Runs without the GIL; the report and plot data are not kept.
+/// Runs the base project once per row of `factors` (samples x targets), each sample made
+/// by the project core's sample rule (app::TSampleRule: which values a target's factor
+/// multiplies), and returns per run the status and message and, per selected method, the
+/// ultimate capacity at every printed penetration. Runs without the GIL; the report and
+/// plot data are not kept. A target is a layer property by its Python name, or
+/// "qc_scale", the layer's cone resistance.
 py::dict RunSamples(const std::string& input, const std::string& cpt, const std::string& fileName,
                     const std::vector<std::pair<int, std::string>>& targetList,
                     py::array_t<double, py::array::c_style | py::array::forcecast> factorArray) {
@@ -409,19 +406,19 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
     throw py::value_error("factors must be a (samples x targets) array");
   }
   std::unique_ptr<Project> project = Project::FromText(input, cpt, fileName);
-  std::vector<SampleTarget> targets;
-  std::vector<std::pair<double, double>> base;
+  std::vector<app::TSampleTarget> targets;
   for (const auto& [layer, property] : targetList) {
     project->CheckLayer(layer);
-    targets.push_back({layer, property});
     if (property == "qc_scale") {
-      const bool hasQc = project->tables().soilType(layer) != app::kSoilSilt;
-      base.push_back(hasQc ? project->LayerValue(layer, "qc") : std::pair<double, double>{0.0, 0.0});
-    } else {
-      base.push_back(project->LayerValue(layer, property));
+      targets.push_back({layer, app::kLayerConeResistance});
+      continue;
     }
+    const int soil = project->tables().soilType(layer);
+    const int column = PropertyColumn(property, soil);
+    if (column < 0) throw py::key_error(std::string("a ") + SoilName(soil) + " layer has no '" + property + "'");
+    targets.push_back({layer, column});
   }
-  const std::vector<app::TCptPoint> baseCpt = project->data().CptPoints();
+  const app::TSampleRule rule(project->data(), std::move(targets));
   const py::ssize_t samples = factorArray.shape(0);
   const auto factors = factorArray.unchecked<2>();
 
@@ -436,32 +433,9 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
     io::RunNamesFile names = NamesFor(fileName, std::filesystem::path(fileName).parent_path());
     std::vector<std::vector<double>> runTotals(static_cast<std::size_t>(samples));
     for (py::ssize_t s = 0; s < samples; ++s) {
-      std::vector<app::TCptPoint> points = baseCpt;
-      bool cptScaled = false;
-      for (std::size_t k = 0; k < targets.size(); ++k) {
-        const double f = factors(s, static_cast<py::ssize_t>(k));
-        const SampleTarget& t = targets[k];
-        if (t.property != "qc_scale") {
-          project->SetLayerValue(t.layer, t.property, base[k].first * f, base[k].second * f);
-          continue;
-        }
-        // The cone resistance of the layer: its own qc values and the CPT points from its
-        // top down to (for the last layer: including) its bottom.
-        if (project->tables().soilType(t.layer) != app::kSoilSilt) {
-          project->SetLayerValue(t.layer, "qc", base[k].first * f, base[k].second * f);
-        }
-        const double from = project->TopDepth(t.layer);
-        const double to = project->tables().bottomDepth(t.layer);
-        const bool last = t.layer == project->LayerCount() - 1;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          const double depth = baseCpt[i].depth;
-          if (depth >= from && (depth < to || last)) points[i].qc = baseCpt[i].qc * f;
-        }
-        cptScaled = true;
-      }
-      if (cptScaled) project->data().SetCptPoints(points);
+      rule.Apply(project->data(), std::span<const double>(factors.data(s, 0), rule.targetCount()));
       const std::string sampleInput = project->InputText();
-      const std::string sampleCpt = cptScaled ? project->CptText() : cpt;
+      const std::string sampleCpt = rule.changesCpt() ? project->CptText() : cpt;
       RunRequest request;
       request.names = names;
       request.inputText = &sampleInput;

@@ -15,6 +15,8 @@ packages=(
   fonts-dejavu-core
   # The Python package korva, its tests, studies on a Dask cluster and the study plots.
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
+  # Latin hypercube sampling of studies (scipy.stats.qmc) and their progress bar.
+  python3-scipy python3-tqdm
   poppler-utils  # pdftotext and pdftoppm check the calculation package in the tests
   valgrind  # instruction counts of `make bench` (bench/instructions.sh)
   # The Windows build (make windows) and its tests under Wine (scripts/windows-test.sh).

@@ -168,7 +168,8 @@ Bounded<int, kMaxPileNodes> PrintedNodes(int nodeCount, int printEvery) {
 void WriteMethod(RunContext& ctx, DesignMethod method) {
   if (!Selected(ctx.input, method)) return;
   const MethodRun& run = ctx.method(method);
-  io::WriteCapacityHeading(ctx.report, method, ctx.input.tension(), ctx.labels);
+  const bool keepText = ctx.keepsText();
+  if (ctx.report.keepsText()) io::WriteCapacityHeading(ctx.report, method, ctx.input.tension(), ctx.labels);
   const int nodeCount = ctx.nodes.nodeCount;
   RunDetails::Method& detail = ctx.result.details.methods.emplace_back();
   detail.methodCode = FileCode(method);
@@ -182,7 +183,7 @@ void WriteMethod(RunContext& ctx, DesignMethod method) {
     row.total = run.total[j];
     row.unitFriction = run.transfer.limitedUnitFriction[j];
     row.plugControls = method != DesignMethod::kUserSpecified && run.tipResistance.plugFlag[j] == 2;
-    io::WriteCapacityRow(ctx.report, ctx.plot, row);
+    if (keepText) io::WriteCapacityRow(ctx.report, ctx.plot, row);
     detail.rows.push_back({row.penetration, row.skinFriction, row.tip, row.total, row.unitFriction,
                            row.plugControls ? 2 : 1});
   }
@@ -255,16 +256,17 @@ void RunLoadTransfer(RunContext& ctx) {
   HandOff(ctx);
   const SoilType tipSoilType = ctx.nodes.nodeSoilType[ctx.nodes.nodeCount - 1];
   BuildLoadTransferCurves(ctx.input, ctx.soil, ctx.stores->handOff, tipSoilType, ctx.curves());
-  io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves(), ctx.labels);
+  const bool keepText = ctx.keepsText();
+  if (keepText) io::WriteLoadTransferCurves(ctx.report, ctx.plot, ctx.input, ctx.curves(), ctx.labels);
   SolveLoadSettlement(ctx.input, ctx.curves(), ctx.printedRowCount, ctx.settlement());
-  io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement(), ctx.labels);
+  if (keepText) io::WriteLoadSettlement(ctx.report, ctx.plot, ctx.input, ctx.settlement(), ctx.labels);
 
   const auto& depths = ctx.input.extraTzDepths;
   const int count = ctx.input.printExtraTz == 1 ? static_cast<int>(depths.size()) : 0;
   for (int i = 0; i < count; ++i) {
     ctx.extraCurves()[i] = BuildExtraTzCurve(ctx.input, ctx.soil, ctx.stores->handOff, depths[i]);
   }
-  if (count > 0) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves().data(), count, ctx.labels);
+  if (count > 0 && keepText) io::WriteExtraTzCurves(ctx.report, ctx.plot, ctx.input, ctx.extraCurves().data(), count, ctx.labels);
   KeepLoadTransferDetails(ctx, count);
 }
 
@@ -277,11 +279,33 @@ bool HasUserSpecifiedValues(const SegmentProfile& profile) {
 
 }  // namespace
 
+namespace {
+
+// The stores a thread's last run handed back; freed when the thread ends.
+struct SpareStores {
+  ResultStores* stores = nullptr;
+  ~SpareStores() { ::operator delete(stores); }
+};
+thread_local SpareStores tSpareStores;
+
+}  // namespace
+
 std::unique_ptr<ResultStores, ResultStoresDelete> NewResultStores() {
   static_assert(std::is_aggregate_v<ResultStores> && std::is_trivially_copyable_v<ResultStores> &&
                     std::is_trivially_destructible_v<ResultStores>,
                 "the result stores must be plain numbers, created by obtaining their storage");
+  if (ResultStores* spare = std::exchange(tSpareStores.stores, nullptr)) {
+    return std::unique_ptr<ResultStores, ResultStoresDelete>(spare);
+  }
   return std::unique_ptr<ResultStores, ResultStoresDelete>(static_cast<ResultStores*>(::operator new(sizeof(ResultStores))));
+}
+
+void ResultStoresDelete::operator()(ResultStores* stores) const {
+  if (tSpareStores.stores == nullptr) {
+    tSpareStores.stores = stores;
+  } else {
+    ::operator delete(stores);
+  }
 }
 
 namespace {
@@ -368,7 +392,7 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   }
   const bool userValues = HasUserSpecifiedValues(ctx.profile);
 
-  if (pass == 1) {
+  if (pass == 1 && ctx.plot.keepsText()) {
     ctx.plot.Write(io::Line()
                        .I(input.selectedMethodCount(), 12)
                        .I(ctx.printedRowCount, 12)
@@ -380,6 +404,10 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   // runs once per run, when the profile holds its values.
   for (const MethodInfo& info : kMethodTable) {
     if (info.capacityPass != pass) continue;
+    if (!MethodShown(input, info.method)) {
+      // Neither a table nor the load-transfer stage reads the method: nothing to compute.
+      continue;
+    }
     if (info.method != DesignMethod::kUserSpecified) {
       RunMethod(ctx, info.method);
     } else if (userValues && !ctx.userMethodComputed) {
@@ -390,7 +418,7 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   }
   if (pass == 1) return;
 
-  io::WriteCapacityNotes(ctx.report, input.tension());
+  if (ctx.report.keepsText()) io::WriteCapacityNotes(ctx.report, input.tension());
   RunLoadTransfer(ctx);
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -277,7 +278,9 @@ void Run(RunContext& ctx, const RunRequest& request) {
   const auto banner = io::BannerLines(ctx.names.versionTag);
   WriteLines(ctx, banner, false, true);
 
-  if (const std::string problem = OutputOverInputProblem(ctx.names); !problem.empty()) {
+  // Outputs kept in memory, or not at all, can overwrite no file.
+  const bool writesFiles = request.reportTarget == OutputTarget::kFile || request.plotTarget == OutputTarget::kFile;
+  if (const std::string problem = writesFiles ? OutputOverInputProblem(ctx.names) : std::string(); !problem.empty()) {
     Stop(ctx, problem);
     return;
   }
@@ -285,9 +288,11 @@ void Run(RunContext& ctx, const RunRequest& request) {
     Stop(ctx, "THE OUTPUT FILE " + platform::PathText(ctx.names.reportPath) + " CANNOT BE CREATED.");
     return;
   }
-  WriteLines(ctx, banner, true, false);
-  io::WriteFileBlock(ctx.report, ctx.names);
-  io::WriteAnalysisTimestamp(ctx.report, request.clock ? request.clock() : io::CurrentLocalTime());
+  if (ctx.report.keepsText()) {
+    WriteLines(ctx, banner, true, false);
+    io::WriteFileBlock(ctx.report, ctx.names);
+    io::WriteAnalysisTimestamp(ctx.report, request.clock ? request.clock() : io::CurrentLocalTime());
+  }
 
   std::ifstream file;
   std::istringstream text;
@@ -324,9 +329,11 @@ void Run(RunContext& ctx, const RunRequest& request) {
   if (!CheckSoilDepth(ctx)) return;
   WriteLines(ctx, {"", "", "         COMPUTATION IS PROCEEDING........"}, false, true);
 
-  io::WriteInputHeading(ctx.report);
-  io::WriteInputEcho(ctx.report, ctx.input, ctx.soil, ctx.labels);
-  io::WriteResultHeading(ctx.report);
+  if (ctx.report.keepsText()) {
+    io::WriteInputHeading(ctx.report);
+    io::WriteInputEcho(ctx.report, ctx.input, ctx.soil, ctx.labels);
+    io::WriteResultHeading(ctx.report);
+  }
 
   if (!PrepareProfile(ctx)) return;
   WarnAboutConeData(ctx);
@@ -336,17 +343,74 @@ void Run(RunContext& ctx, const RunRequest& request) {
 
 }  // namespace
 
+namespace {
+
+// The memory of one run context per thread, kept from run to run. A context holds
+// megabytes of fixed-capacity arrays; obtaining and releasing that much for every run
+// costs more than a small run itself where the allocator maps large blocks afresh each
+// time (as it does once the dynamic mmap threshold is switched off). Each run still
+// constructs a fresh context in it.
+class ContextMemory {
+ public:
+  ContextMemory() = default;
+  ContextMemory(const ContextMemory&) = delete;
+  ContextMemory& operator=(const ContextMemory&) = delete;
+  ~ContextMemory() {
+    if (memory_ != nullptr) ::operator delete(memory_, std::align_val_t{alignof(RunContext)});
+  }
+  /// The memory, or null while a run of this thread already uses it.
+  void* Take() {
+    if (inUse_) return nullptr;
+    if (memory_ == nullptr) memory_ = ::operator new(sizeof(RunContext), std::align_val_t{alignof(RunContext)});
+    inUse_ = true;
+    return memory_;
+  }
+  void Give() { inUse_ = false; }
+
+ private:
+  void* memory_ = nullptr;
+  bool inUse_ = false;
+};
+thread_local ContextMemory tContextMemory;
+
+// A run context in the thread's kept memory (on the heap when that is in use),
+// destroyed at the end of the run.
+class ScopedContext {
+ public:
+  ScopedContext() : memory_(tContextMemory.Take()) {
+    // Default-initialised: each member starts from its own initialiser, without the whole
+    // context being cleared once more beforehand.
+    ctx_ = memory_ != nullptr ? new (memory_) RunContext : new RunContext;
+  }
+  ScopedContext(const ScopedContext&) = delete;
+  ScopedContext& operator=(const ScopedContext&) = delete;
+  ~ScopedContext() {
+    if (memory_ == nullptr) {
+      delete ctx_;
+      return;
+    }
+    ctx_->~RunContext();
+    tContextMemory.Give();
+  }
+  RunContext& operator*() const { return *ctx_; }
+  RunContext* operator->() const { return ctx_; }
+
+ private:
+  void* memory_;
+  RunContext* ctx_;
+};
+
+}  // namespace
+
 RunResult RunAnalysis(const RunRequest& request) {
-  // Default-initialised: each member starts from its own initialiser, without the whole
-  // context (close to a megabyte) being cleared once more beforehand.
-  std::unique_ptr<RunContext> ctx(new RunContext);
+  ScopedContext ctx;
   try {
     Run(*ctx, request);
   } catch (const std::exception& e) {
     Stop(*ctx, std::string("THE ANALYSIS STOPPED UNEXPECTEDLY: ") + e.what());
   }
   FinishOutput(*ctx);
-  return ctx->result;
+  return std::move(ctx->result);
 }
 
 RunResult RunFromNamesFile(const std::filesystem::path& namesFile, const Clock& clock,

@@ -48,11 +48,15 @@ struct ResultStores {
   std::array<ExtraTzCurve, kMaxExtraTzDepths> extraCurves;
 };
 
+/// Hands the stores back to the calling thread's spare (see NewResultStores).
 struct ResultStoresDelete {
-  void operator()(ResultStores* stores) const { ::operator delete(stores); }
+  void operator()(ResultStores* stores) const;
 };
 
 /// Uncleared result stores: plain numbers only, so that obtaining the storage creates them.
+/// Each thread keeps the stores of its last run and hands them to its next run: a run
+/// clears what it uses, and the allocator is not asked for (and does not map and unmap)
+/// the large block on every run of a study.
 std::unique_ptr<ResultStores, ResultStoresDelete> NewResultStores();
 
 /// Clears what a run reads of the stores: every method's values at the first `entries`
@@ -92,6 +96,10 @@ struct RunContext {
   io::OutputFile plot;
   ConsoleSink console;
   RunResult result;
+
+  /// False when neither the report nor the plot data is kept: the results are then
+  /// handed over from the arrays alone, and no table is formatted.
+  bool keepsText() const { return report.keepsText() || plot.keepsText(); }
 
   void Console(std::string_view line) const {
     if (console) console(line);

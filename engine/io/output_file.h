@@ -55,6 +55,9 @@ class OutputFile {
   /// them, for in-process runs whose caller reads only the returned results.
   void OpenInMemory(std::string* text);
   bool isOpen() const { return handle_ != -1 || inMemory_; }
+  /// False for an output opened in memory without a text: its lines go nowhere, so the
+  /// run need not format them.
+  bool keepsText() const { return !inMemory_ || text_ != nullptr; }
   /// Returns false when a write has failed (disk full, file removed underneath).
   bool good() const { return failure_.empty(); }
   /// The system's reason for the first failed write or close, empty while none failed.

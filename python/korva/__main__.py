@@ -18,8 +18,7 @@ def _study(args) -> int:
 
 
 def _run_study(args) -> int:
-    from . import StudyError
-    from ._study import Study, _study_inputs, study
+    from ._study import Study, StudyError, _study_inputs, study
 
     try:
         s = Study.read(args.study)

@@ -22,25 +22,11 @@ import json
 import os
 
 from . import _korva
+from ._project import Project, _method_code
+from ._results import AnalysisError, compare, load_test_path, run  # noqa: F401  (compare: the package's name)
 
 CRITERIA = ("davisson", "chinKondner", "tenPercentDiameter", "maximumLoad")
 _KN_PER_KIP = 4.4482216152605
-
-
-def load_test_path(project_file: str) -> str:
-    """The load-test file beside a project: the project path with ``.kvloadtest``."""
-    return os.path.splitext(os.fspath(project_file))[0] + ".kvloadtest"
-
-
-def compare(project, results, path: str | os.PathLike) -> dict:
-    """The comparison of the load test in ``path`` with ``results`` of ``project``.
-
-    Raises ValueError naming the file and the row or item at fault."""
-    methods = [(m.code, m.name, [float(v) for v in m.penetration], [float(v) for v in m.total])
-               for m in results.methods.values()]
-    text = _korva.load_test_compare(project.input_text(), project.file_name, os.fspath(path), methods,
-                                    1 if results.unit_system == "english" else 2)
-    return json.loads(text)
 
 
 def _projects(paths) -> list[str]:
@@ -67,8 +53,6 @@ def load_test_summary(paths, criterion: str = "davisson", *, json_file=None, csv
     ``skipped`` (projects left out, with why). ``json_file``, ``csv_file`` and ``plot``
     (``.svg``, or ``.png`` with matplotlib) are written when given.
     """
-    from . import AnalysisError, Project, run  # the package imports this module
-
     if criterion not in CRITERIA:
         raise ValueError(f"criterion must be one of {', '.join(CRITERIA)}, not {criterion!r}")
     projects = _projects(paths)
@@ -162,8 +146,6 @@ def model_factor_table(spec) -> dict:
     to ``{"mean": m, "cov": c}``, or names a load-test summary JSON whose ``bias`` is
     taken. Raises ValueError for a method not known or a mean not above 0 or a negative
     COV."""
-    from . import _method_code  # the package imports this module
-
     if spec is None:
         return {}
     if isinstance(spec, (str, os.PathLike)):
@@ -192,8 +174,6 @@ def apply_model_factors(table: dict, method_names, capacity, seed: int) -> None:
     the same at every penetration of a sample. Drawn from the seed and the method code, so
     the same study gives the same numbers however it is run."""
     import numpy as np
-
-    from . import _method_code
 
     for m, name in enumerate(method_names):
         code = _method_code(name)

@@ -12,6 +12,7 @@ import re
 import numpy as np
 
 from . import _korva
+from ._methods import _method_code
 
 
 # Named codes of the project file -----------------------------------------------------------
@@ -205,8 +206,6 @@ def plot_results(r, ax=None, methods=None):
 def _result_name(r, method) -> str:
     if isinstance(method, str) and method in r.methods:
         return method
-    from . import _method_code
-
     code = _method_code(method)
     for name, m in r.methods.items():
         if m.code == code:

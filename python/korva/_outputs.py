@@ -11,7 +11,7 @@ import numpy as np
 from . import _korva
 
 #: Version of the layout of the study JSON (docs/schemas/study.schema.json).
-STUDY_SCHEMA_VERSION = 1
+STUDY_SCHEMA_VERSION = 2
 
 
 def _number(x):
@@ -53,10 +53,12 @@ def study_document(r) -> dict:
             }
             for name, m in summary["methods"].items()
         },
+        "sampling": r.sampling,
+        "percentileTolerance": float(r.percentile_tolerance),
         "penetration": _numbers(r.penetration),
         "capacityPercentiles": {
             name: {f"P{p:g}": _numbers(r.percentile_values[name][i]) for i, p in enumerate(r.percentiles)}
-            | {"mean": _numbers(r.mean[name])}
+            | {"mean": _numbers(r.mean[name]), "std": _numbers(r.std.get(name, []))}
             for name in r.methods
         },
     }

@@ -34,14 +34,21 @@ import concurrent.futures
 import json
 import math
 import os
+import stat
+import tempfile
 from dataclasses import dataclass, field
 
 import numpy as np
 
-from . import _korva, _load_test
+from . import _korva, _load_test, _native, _reduce
+from ._outputs import study_document
+from ._project import Project, ProjectError, _method_code, check
 
 DISTRIBUTIONS = ("normal", "lognormal", "uniform")
 DEFAULT_PERCENTILES = (5.0, 50.0, 95.0)
+SAMPLING = ("monte_carlo", "latin_hypercube")
+# Output files: percentile table, all results, capacity bands, per-sample rows.
+OUTPUTS = ("csv", "json", "plot", "samples")
 
 # Valid ranges of sampled values: (lowest, lowest allowed itself, highest).
 _VALID = {
@@ -97,16 +104,16 @@ class Study:
     model_factors: dict | str | None = None
     # The study file read, when there is one (an output may not name it).
     source: str | None = None
+    # "monte_carlo" or "latin_hypercube".
+    sampling: str = "monte_carlo"
 
     @classmethod
     def from_dict(cls, data: dict, base_dir: str = ".") -> "Study":
-        from . import Project  # the package imports this module
-
         if not isinstance(data, dict):
             raise StudyError("a study file holds one JSON object")
         known = {"project", "uncertain", "samples", "seed", "methods", "correlation",
                  "layer_correlation", "percentiles", "design_penetration", "required_load",
-                 "required_probability", "output", "model_factors"}
+                 "required_probability", "output", "model_factors", "sampling"}
         for key in data:
             if key not in known:
                 raise StudyError(f"unknown field '{key}' (known: {', '.join(sorted(known))})")
@@ -151,10 +158,12 @@ class Study:
                 raise StudyError("field 'correlation' must be a square matrix of numbers") from None
         if "output" in data:
             out = data["output"]
-            if not isinstance(out, dict) or any(k not in ("csv", "json", "plot") or not isinstance(v, str)
+            if not isinstance(out, dict) or any(k not in OUTPUTS or not isinstance(v, str)
                                                 for k, v in out.items()):
-                raise StudyError("field 'output' may name files 'csv', 'json' and 'plot'")
+                raise StudyError("field 'output' may name files 'csv', 'json', 'plot' and 'samples'")
             kwargs["output"] = {k: v if os.path.isabs(v) else os.path.join(base_dir, v) for k, v in out.items()}
+        if "sampling" in data:
+            kwargs["sampling"] = data["sampling"]
         if "model_factors" in data:
             mf = data["model_factors"]
             kwargs["model_factors"] = mf if not isinstance(mf, str) or os.path.isabs(mf) else os.path.join(base_dir, mf)
@@ -353,6 +362,17 @@ class _Plan:
         return ok
 
 
+def _standard_normals(rng, n: int, k: int, sampling: str) -> np.ndarray:
+    """Independent standard normals (n x k) from ``rng``: plain Monte Carlo, or a Latin
+    hypercube (each input's n values one in each of n equally likely strata, the strata
+    paired at random), turned into normals through the inverse normal distribution."""
+    if sampling != "latin_hypercube":
+        return rng.standard_normal((n, k))
+    from scipy.stats import norm, qmc
+
+    return norm.ppf(qmc.LatinHypercube(d=k, seed=rng).random(n))
+
+
 def draw_factors(study: Study, plan: _Plan) -> tuple[np.ndarray, np.ndarray]:
     """Draws ``study.samples`` valid factor rows from the seed; returns them and the count
     of redrawn samples per input (a sample redrawn because of several inputs counts for
@@ -365,7 +385,7 @@ def draw_factors(study: Study, plan: _Plan) -> tuple[np.ndarray, np.ndarray]:
     draws = 0
     while have < study.samples:
         need = study.samples - have
-        z = rng.standard_normal((need, k))
+        z = _standard_normals(rng, need, k, study.sampling)
         draws += need
         f = plan.factors(z)
         ok = plan.valid(f)
@@ -380,9 +400,56 @@ def draw_factors(study: Study, plan: _Plan) -> tuple[np.ndarray, np.ndarray]:
     return np.concatenate(kept)[: study.samples], rejected
 
 
-def _run_chunk(input_text: str, cpt_text: str, file_name: str, targets, factors: np.ndarray) -> dict:
-    """Runs one chunk of samples (in a worker thread or on a cluster worker)."""
-    return _korva.run_samples(input_text, cpt_text, file_name, targets, factors)
+def _run_chunk(input_text: str, cpt_text: str, file_name: str, targets, factors: np.ndarray,
+               model: dict, options: dict) -> dict:
+    """Runs one chunk of samples (in a worker thread or on a cluster worker) and reduces
+    it: see korva._reduce. ``model`` holds per method code the chunk's draws of the model
+    factor; ``options`` the design penetration, the required load, whether to keep the
+    capacities (exact percentiles) and whether the per-sample output is wanted."""
+    raw = _korva.run_samples(input_text, cpt_text, file_name, targets, factors)
+    capacity = raw["capacity"]
+    codes = list(raw["method_codes"])
+    if capacity.size:
+        for m, code in enumerate(codes):
+            if code in model:
+                capacity[:, m, :] *= model[code][:, None]
+    status = np.asarray(raw["status"], dtype=np.int8)
+    done = status == 0
+    if capacity.size:
+        # A completed run without numbers in the table cannot be counted.
+        done &= ~np.isnan(capacity).all(axis=(1, 2))
+    status = np.where(done, 0, 1).astype(np.int8)
+    messages = {int(i): (raw["messages"][i] or "THE RUN GAVE A CAPACITY TABLE UNLIKE THE OTHER RUNS.")
+                for i in np.nonzero(~done)[0]}
+    part = {"status": status, "messages": messages, "method_names": list(raw["method_names"]),
+            "penetration": np.asarray(raw["penetration"]), "exceed": None}
+    n, methods, depths = capacity.shape
+    penetration = part["penetration"]
+    values = capacity[done].reshape(int(done.sum()), methods * depths)
+    part["moments"] = _reduce.moments(values)
+    if options["keep_values"]:
+        part["capacity"] = capacity
+    else:
+        part["sketch"] = _reduce.sketch(values)
+    at = np.full((n, methods), np.nan)
+    if methods and depths:
+        z = options["design_penetration"]
+        if z is None:
+            at[done] = capacity[done, :, -1]
+        elif penetration[0] <= z <= penetration[-1]:
+            i = int(np.searchsorted(penetration, z, side="left"))
+            if i == 0 or penetration[i] == z:
+                at[done] = capacity[done, :, i]
+            else:
+                # As numpy.interp computes it.
+                f0, f1 = capacity[done, :, i - 1], capacity[done, :, i]
+                slope = (f1 - f0) / (penetration[i] - penetration[i - 1])
+                at[done] = slope * (z - penetration[i - 1]) + f0
+        if options["required_load"] is not None and options["design_penetration"] is not None:
+            # Reaching the load counts, as for the required penetration.
+            part["exceed"] = np.count_nonzero(at[done] >= options["required_load"], axis=0).astype(np.int64)
+    part["at_design"] = at if options["per_sample"] else np.zeros((n, 0))
+    return part
 
 
 @dataclass
@@ -404,6 +471,11 @@ class StudyResults:
     percentile_values: dict
     mean: dict
     units: dict
+    #: Standard deviation of the completed runs' capacities per method and penetration.
+    std: dict = field(default_factory=dict)
+    sampling: str = "monte_carlo"
+    #: Relative tolerance of the percentiles: 0 when exact, else the sketch's accuracy.
+    percentile_tolerance: float = 0.0
     design_penetration: float | None = None
     required_load: float | None = None
     required_probability: float = 0.9
@@ -453,20 +525,19 @@ class StudyResults:
         }
 
     def to_json(self, path: str | os.PathLike) -> None:
-        from ._outputs import study_document
-
         _write_text(path, json.dumps(study_document(self), indent=2) + "\n")
 
     def to_csv(self, path: str | os.PathLike) -> None:
         u = self.units
         head = ["method", f"penetration_{u['length']}"]
-        head += [f"P{_label(p)}_{u['force']}" for p in self.percentiles] + [f"mean_{u['force']}"]
+        head += [f"P{_label(p)}_{u['force']}" for p in self.percentiles] + [f"mean_{u['force']}", f"std_{u['force']}"]
         lines = [",".join(head)]
         for name in self.methods:
             values = self.percentile_values[name]
             for i, z in enumerate(self.penetration):
                 row = [name, repr(float(z))] + [_text(values[j][i]) for j in range(len(self.percentiles))]
                 row.append(_text(self.mean[name][i]))
+                row.append(_text(self.std[name][i]) if name in self.std else "")
                 lines.append(",".join(row))
         _write_text(path, "\n".join(lines) + "\n")
 
@@ -504,6 +575,16 @@ class StudyResults:
             _load_test._write_figure(fig, path, _plot_format(path))
         finally:
             plt.close(fig)
+
+    def to_dataframe(self):
+        """Percentiles, mean and standard deviation of capacity per method and penetration (pandas)."""
+        return _native.study_dataframe(self)
+
+    def __repr__(self) -> str:
+        return _native.study_repr(self)
+
+    def _repr_html_(self) -> str:
+        return _native.study_html(self)
 
     def write(self, output: dict, inputs=()) -> None:
         """Writes the outputs named in ``output``; each is first checked against ``inputs``
@@ -588,12 +669,16 @@ def _available_memory() -> int | None:
 
 def _check_memory(s: "Study", plan, project) -> None:
     """Refuses, before the first sample is drawn, a sample count whose arrays cannot fit in
-    the memory free now: per sample the factor draws and the capacity table (methods x
-    penetrations, as returned, gathered and sorted for the percentiles)."""
+    the memory free now: per sample the factor draws (and the per-sample status and
+    model factors) and, for a study small enough to keep them, the capacity table (methods
+    x penetrations, as returned, gathered and sorted for the exact percentiles). Larger
+    studies reduce each chunk on the workers and keep no table per sample."""
     increment = project.increment_length or 1.0
     rows = int(_last_penetration(project) / increment) + 2
     methods = max(1, len(project.methods))
-    per_sample = 8 * (3 * len(plan.targets) + 3 * methods * rows) + 64
+    per_sample = 8 * (3 * len(plan.targets) + 2 * methods) + 64
+    if s.samples <= EXACT_PERCENTILE_SAMPLES:
+        per_sample += 8 * 3 * methods * rows
     need = s.samples * per_sample
     free = _available_memory()
     if free is not None and need > free // 2:
@@ -608,7 +693,7 @@ def _chunks(n: int, workers: int) -> list[tuple[int, int]]:
 
 
 def study(base, uncertain=None, *, samples: int | None = None, seed: int | None = None, executor=None,
-          **options) -> StudyResults:
+          progress: bool | None = None, **options) -> StudyResults:
     """Runs a probabilistic study and returns its results.
 
     ``base`` is a Study, a study file's path, or a korva.Project (then ``uncertain`` lists
@@ -616,10 +701,11 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     file's other fields: methods, correlation, layer_correlation, percentiles,
     design_penetration, required_load, required_probability). ``executor`` is any
     ``concurrent.futures``-style executor (an object with ``submit``: a thread or process
-    pool, ``distributed.Client``); by default a thread pool over every core.
+    pool, ``distributed.Client``) or a Dask cluster (``distributed.LocalCluster``); by
+    default a thread pool over every core. ``progress`` shows a progress bar on standard
+    error (by default when it is a terminal). ``sampling`` is "monte_carlo" (default) or
+    "latin_hypercube"; ``output={"samples": path}`` streams one CSV row per sample.
     """
-    from . import Project, _method_code
-
     if isinstance(base, Study):
         s = base
     elif isinstance(base, Project):
@@ -647,6 +733,8 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
         raise StudyError("field 'samples' must be at least 1")
     if any(not 0 <= p <= 100 for p in s.percentiles):
         raise StudyError("field 'percentiles' must hold numbers from 0 to 100")
+    if s.sampling not in SAMPLING:
+        raise StudyError(f"field 'sampling' must be one of {', '.join(SAMPLING)}")
     if not 0 < s.required_probability < 1:
         raise StudyError("field 'required_probability' must lie between 0 and 1")
     for key, path in (s.output or {}).items():
@@ -666,8 +754,6 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
             project.methods = [_method_code(m) for m in s.methods]
         except ValueError as error:
             raise StudyError(f"field 'methods': {error}") from None
-    from . import ProjectError, check
-
     try:
         check(project)
     except ProjectError as error:
@@ -683,102 +769,327 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     cpt_text = project._core.cpt_text()
     file_name = project.file_name
 
-    own = executor is None
-    workers = os.cpu_count() or 1
-    if own:
-        executor = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
-    futures = []
+    model = _model_multipliers(s, project)
+    keep_values = s.samples <= EXACT_PERCENTILE_SAMPLES
+    options = {"design_penetration": s.design_penetration, "required_load": s.required_load,
+               "keep_values": keep_values, "per_sample": bool((s.output or {}).get("samples"))}
+    chunks = _chunks(s.samples, _worker_count(executor))
+    total = _Totals(s, plan, project, factors, redrawn, keep_values)
+    with _Executor(executor) as pool, _SampleWriter((s.output or {}).get("samples"), plan) as writer, \
+            _progress(s.samples, progress) as bar:
+        futures = [pool.submit(_run_chunk, input_text, cpt_text, file_name, plan.targets, factors[a:b],
+                               {code: z[a:b] for code, z in model.items()}, options)
+                   for a, b in chunks]
+        lost = []
+        for k, (a, b) in enumerate(chunks):
+            # A chunk's future is dropped once read: neither the client nor (on a cluster)
+            # a worker keeps the chunk's results after they are merged.
+            future, futures[k] = futures[k], None
+            try:
+                part = future.result()
+            except StudyError:
+                raise
+            except Exception as error:  # a worker that died, a cluster that went away
+                lost.append((a, b, f"{type(error).__name__}: {error}"))
+                continue
+            total.add(a, part)
+            writer.write(a, factors[a:b], part)
+            bar.update(b - a)
+            del part, future
+    if lost:
+        ranges = ", ".join(f"{a}-{b - 1}" for a, b, _ in lost)
+        count = sum(b - a for a, b, _ in lost)
+        raise StudyError(f"{count} of {s.samples} samples were lost (samples {ranges}, numbered from 0): "
+                         f"{lost[0][2]}; the study gives no percentiles over the remaining samples")
+    return total.results()
+
+
+# Studies of up to this many samples keep every capacity table (``StudyResults.capacity``)
+# and give exact percentiles; larger ones sketch the capacities on the workers
+# (percentiles within a relative ``_reduce.SKETCH_ACCURACY``).
+EXACT_PERCENTILE_SAMPLES = 50_000
+
+
+def _worker_count(executor) -> int:
+    return os.cpu_count() or 1
+
+
+def _model_multipliers(s: Study, project) -> dict:
+    """Per method code, every sample's model factor: one lognormal factor of the method's
+    mean and COV, drawn from the seed and the method code as
+    korva._load_test.apply_model_factors draws it."""
+    table = _load_test.model_factor_table(s.model_factors)
+    out = {}
+    for code in project.methods:
+        if code not in table:
+            continue
+        mean, cov = table[code]
+        sigma2 = np.log1p(cov * cov)
+        z = np.random.default_rng([int(s.seed), 0x6D6F64, code]).standard_normal(s.samples)
+        out[code] = np.exp(np.log(mean) - sigma2 / 2 + np.sqrt(sigma2) * z)
+    return out
+
+
+class _Executor:
+    """The executor of a study: the caller's (a concurrent.futures executor, a
+    distributed.Client, or a Dask cluster object, for which a client is opened and closed
+    here) or a thread pool over every core."""
+
+    def __init__(self, executor):
+        self.given = executor
+        self.own = None
+        self.dask = False
+
+    def __enter__(self):
+        executor = self.given
+        if executor is None:
+            self.own = concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1)
+            return self
+        if not hasattr(executor, "submit") and hasattr(executor, "scheduler_address"):
+            import distributed  # a LocalCluster or another Dask cluster object
+
+            self.own = distributed.Client(executor)
+            self.dask = True
+            return self
+        if not hasattr(executor, "submit"):
+            raise StudyError("the executor must have a 'submit' method (a concurrent.futures executor, "
+                             "a distributed.Client or a Dask cluster)")
+        self.dask = hasattr(executor, "gather") and hasattr(executor, "scheduler")
+        return self
+
+    def submit(self, fn, *args):
+        pool = self.own if self.own is not None else self.given
+        if self.dask:
+            # Every chunk differs (pure=False: no hashing of the arguments); a chunk whose
+            # worker died is run again on another worker.
+            return pool.submit(fn, *args, pure=False, retries=2)
+        return pool.submit(fn, *args)
+
+    def __exit__(self, *exc):
+        if self.own is not None:
+            if isinstance(self.own, concurrent.futures.Executor):
+                self.own.shutdown(cancel_futures=exc[0] is not None)
+            else:
+                self.own.close()
+        return False
+
+
+class _NoBar:
+    def update(self, n):
+        pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        return False
+
+
+def _progress(total: int, progress):
+    """A progress bar on standard error (tqdm) when ``progress`` is True, or when it is
+    None and standard error is a terminal; otherwise nothing."""
+    import sys
+
+    if progress is None:
+        progress = sys.stderr is not None and hasattr(sys.stderr, "isatty") and sys.stderr.isatty()
+    if not progress:
+        return _NoBar()
     try:
-        futures = [executor.submit(_run_chunk, input_text, cpt_text, file_name, plan.targets, factors[a:b])
-                   for a, b in _chunks(s.samples, workers)]
-        parts = [f.result() for f in futures]
-    except BaseException:
-        # Ctrl-C (or any failure): the chunks not started are cancelled, so that the study
-        # stops after the runs in progress instead of working through the queue.
-        for f in futures:
-            f.cancel()
-        if own:
-            executor.shutdown(wait=False, cancel_futures=True)
-            own = False
-        raise
-    finally:
-        if own:
-            executor.shutdown()
-    return _collect(s, plan, project, factors, redrawn, parts)
+        from tqdm import tqdm
+    except ImportError:
+        return _NoBar()
+    return tqdm(total=total, unit="run", desc="korva study", file=sys.stderr, leave=False)
 
 
-def _collect(s: Study, plan: _Plan, project, factors, redrawn, parts) -> StudyResults:
-    status = np.concatenate([p["status"] for p in parts]).astype(np.int32)
-    messages = [m for p in parts for m in p["messages"]]
-    reference = next((p for p in parts if len(p["method_names"])), None)
-    english = project.unit_system == "english"
-    units = {"length": "ft" if english else "m", "force": "kips" if english else "kN"}
-    if reference is None:
-        methods, penetration = [], np.zeros(0)
-        capacity = np.full((s.samples, 0, 0), np.nan)
-    else:
-        methods = list(reference["method_names"])
-        penetration = np.asarray(reference["penetration"])
-        capacity = np.full((s.samples, len(methods), len(penetration)), np.nan)
-        row = 0
-        for p in parts:
-            n = len(p["status"])
-            c = p["capacity"]
-            if c.shape[1:] == capacity.shape[1:]:
-                capacity[row:row + n] = c
-            elif len(p["method_names"]):
-                # A completed run with another table shape cannot be compared with the rest.
-                status[row:row + n][status[row:row + n] == 0] = 1
-            row += n
-    if capacity.size:
-        _load_test.apply_model_factors(_load_test.model_factor_table(s.model_factors), methods, capacity, s.seed)
-    done = status == 0
-    if capacity.size:
-        # A completed run without numbers in the reference table cannot be counted.
-        done &= ~np.isnan(capacity).all(axis=(1, 2))
-    pct, mean = {}, {}
-    for m, name in enumerate(methods):
-        values = capacity[done, m, :]
-        if len(values):
-            pct[name] = np.percentile(values, s.percentiles, axis=0)
-            mean[name] = values.mean(axis=0)
+def _is_stream(path: str) -> bool:
+    """True for an existing pipe or character device (written in place, never replaced)."""
+    try:
+        mode = os.stat(path).st_mode
+    except OSError:
+        return False
+    return stat.S_ISFIFO(mode) or stat.S_ISCHR(mode)
+
+
+class _SampleWriter:
+    """Streams the per-sample output (CSV): the sample's number and status, the factor
+    drawn for each input and the ultimate capacity of each method at the design
+    penetration (at the deepest penetration when the study names none), chunk by chunk."""
+
+    def __init__(self, path, plan):
+        self.path = os.fspath(path) if path else None
+        self.plan = plan
+        self.file = None
+        self.stream = False
+        self.temporary = None
+        self.header_done = False
+
+    def __enter__(self):
+        if self.path:
+            self.stream = _is_stream(self.path)
+            if self.stream:
+                # A pipe or device is written as a stream, never replaced by a file.
+                self.file = open(self.path, "w", encoding="utf-8", newline="\n")
+            else:
+                # A unique temporary beside the target (created exclusively, so no planted
+                # link is followed), renamed over it only when every sample is written.
+                folder = os.path.dirname(os.path.abspath(self.path))
+                fd, self.temporary = tempfile.mkstemp(prefix="." + os.path.basename(self.path) + ".",
+                                                      suffix=".tmp", dir=folder)
+                self.file = os.fdopen(fd, "w", encoding="utf-8", newline="\n")
+        return self
+
+    def write(self, first: int, factors, part) -> None:
+        if self.file is None:
+            return
+        if not self.header_done:
+            head = ["sample", "status"] + [f"{name} factor" for name in self.plan.names]
+            head += [f"{m} capacity" for m in part["method_names"]]
+            self.file.write(",".join(head) + "\n")
+            self.header_done = True
+            self.capacities = len(part["method_names"])
+        at = part["at_design"]
+        lines = []
+        for i in range(len(part["status"])):
+            row = [str(first + i), str(int(part["status"][i]))] + [repr(float(f)) for f in factors[i]]
+            row += [_text(x) for x in at[i]] if at.shape[1] == self.capacities else [""] * self.capacities
+            lines.append(",".join(row))
+        self.file.write("\n".join(lines) + "\n")
+
+    def __exit__(self, exc_type, *exc):
+        if self.file is None:
+            return False
+        try:
+            if not self.stream:
+                self.file.flush()
+                os.fsync(self.file.fileno())
+            self.file.close()
+            if exc_type is None and not self.stream:
+                os.replace(self.temporary, os.path.realpath(self.path))
+        finally:
+            if not self.stream and os.path.exists(self.temporary):
+                os.remove(self.temporary)
+        return False
+
+
+class _Totals:
+    """The study's results merged chunk by chunk on the client: statuses, stop messages,
+    moments, percentile sketches (or, for small studies, the capacity tables) and the
+    counts at the design penetration."""
+
+    def __init__(self, s, plan, project, factors, redrawn, keep_values):
+        self.s, self.plan, self.factors, self.redrawn = s, plan, factors, redrawn
+        self.keep_values = keep_values
+        english = project.unit_system == "english"
+        self.units = {"length": "ft" if english else "m", "force": "kips" if english else "kN"}
+        self.status = np.ones(s.samples, dtype=np.int8)
+        self.messages = [""] * s.samples
+        self.methods = None
+        self.penetration = np.zeros(0)
+        self.moments = None
+        self.sketches = []
+        self.capacity = None
+        self.exceed = None
+        self.done_at = 0
+        self.sketch_size = 0
+
+    def add(self, first: int, part) -> None:
+        n = len(part["status"])
+        status = np.asarray(part["status"], dtype=np.int8)
+        for i, message in part["messages"].items():
+            self.messages[first + i] = message
+        names = list(part["method_names"])
+        if names and self.methods is None:
+            self.methods = names
+            self.penetration = np.asarray(part["penetration"])
+            cells = len(names) * len(self.penetration)
+            self.moments = (np.zeros(cells, np.int64), np.zeros(cells), np.zeros(cells))
+            self.exceed = np.zeros(len(names), np.int64)
+            if self.keep_values:
+                self.capacity = np.full((self.s.samples, len(names), len(self.penetration)), np.nan)
+        if names and (names != self.methods or not np.array_equal(part["penetration"], self.penetration)):
+            # Completed runs with another table shape cannot be compared with the rest.
+            for i in np.nonzero(status == 0)[0]:
+                self.messages[first + i] = "THE RUN GAVE A CAPACITY TABLE UNLIKE THE OTHER RUNS."
+            status[status == 0] = 1
+            self.status[first:first + n] = status
+            return
+        self.status[first:first + n] = status
+        if not names:
+            return
+        self.moments = _reduce.merge_moments(self.moments, part["moments"])
+        if self.keep_values:
+            self.capacity[first:first + n] = part["capacity"]
         else:
-            pct[name] = np.full((len(s.percentiles), len(penetration)), np.nan)
-            mean[name] = np.full(len(penetration), np.nan)
-    results = StudyResults(
-        samples=s.samples, seed=s.seed, methods=methods, penetration=penetration, capacity=capacity,
-        status=np.where(done, 0, np.maximum(status, 1)).astype(np.int32), messages=messages,
-        factors=factors, inputs=plan.names,
-        redrawn={name: int(n) for name, n in zip(plan.names, redrawn)}, percentiles=tuple(s.percentiles),
-        percentile_values=pct, mean=mean, units=units, design_penetration=s.design_penetration,
-        required_load=s.required_load, required_probability=s.required_probability)
-    for i, (st, msg) in enumerate(zip(results.status, messages)):
-        if st != 0 and not msg:
-            messages[i] = "THE RUN GAVE A CAPACITY TABLE UNLIKE THE OTHER RUNS."
-    if s.required_load is not None and len(penetration) and done.any():
-        load = s.required_load
-        for m, name in enumerate(methods):
-            values = capacity[done, m, :]
-            if s.design_penetration is not None:
-                z = s.design_penetration
-                if not penetration[0] <= z <= penetration[-1]:
-                    raise StudyError(f"field 'design_penetration': {z:g} lies outside the penetrations "
-                                     f"{penetration[0]:g} to {penetration[-1]:g} of the capacity table")
-                at = np.array([np.interp(z, penetration, v) for v in values])
-                # Reaching the load counts, as for the required penetration.
-                exceed = int(np.count_nonzero(at >= load))
-                results.probability[name] = exceed / len(values)
-                results.probability_all_runs[name] = exceed / s.samples
-            results.required_penetration[name] = _required_penetration(
-                penetration, values, load, s.required_probability)
-    return results
+            self.sketches.append(part["sketch"])
+            self.sketch_size += len(part["sketch"][0])
+            if self.sketch_size > 4 * max(len(self.sketches[0][0]), 1) and len(self.sketches) > 1:
+                self.sketches = [_reduce.merge_sketches(self.sketches)]
+                self.sketch_size = len(self.sketches[0][0])
+        if part["exceed"] is not None:
+            self.exceed += part["exceed"]
+
+    def results(self) -> "StudyResults":
+        s = self.s
+        methods = self.methods or []
+        penetration = self.penetration
+        done = self.status == 0
+        completed = int(done.sum())
+        cells = len(methods) * len(penetration)
+        shape = (len(methods), len(penetration))
+        pct, mean, std = {}, {}, {}
+        if cells and completed:
+            if self.keep_values:
+                values = self.capacity[done]
+                table = np.percentile(values.reshape(completed, cells), s.percentiles, axis=0)
+            else:
+                keys, counts = _reduce.merge_sketches(self.sketches)
+                table = _reduce.sketch_percentiles(keys, counts, cells, s.percentiles)
+            n, m, m2 = self.moments
+            with np.errstate(invalid="ignore", divide="ignore"):
+                sd = np.where(n > 1, np.sqrt(m2 / np.maximum(n - 1, 1)), np.nan)
+            m = np.where(n > 0, m, np.nan)
+        for k, name in enumerate(methods):
+            if completed:
+                pct[name] = table.reshape(len(s.percentiles), *shape)[:, k, :]
+                mean[name] = m.reshape(shape)[k]
+                std[name] = sd.reshape(shape)[k]
+            else:
+                pct[name] = np.full((len(s.percentiles), len(penetration)), np.nan)
+                mean[name] = np.full(len(penetration), np.nan)
+                std[name] = np.full(len(penetration), np.nan)
+        capacity = self.capacity
+        if capacity is None and self.keep_values:
+            capacity = np.full((s.samples, 0, 0), np.nan)
+        results = StudyResults(
+            samples=s.samples, seed=s.seed, methods=methods, penetration=penetration, capacity=capacity,
+            status=np.where(done, 0, 1).astype(np.int32), messages=self.messages,
+            factors=self.factors, inputs=self.plan.names,
+            redrawn={name: int(n) for name, n in zip(self.plan.names, self.redrawn)},
+            percentiles=tuple(s.percentiles), percentile_values=pct, mean=mean, std=std, units=self.units,
+            design_penetration=s.design_penetration, required_load=s.required_load,
+            required_probability=s.required_probability, sampling=s.sampling,
+            percentile_tolerance=0.0 if self.keep_values else _reduce.SKETCH_ACCURACY)
+        if s.required_load is not None and len(penetration) and completed:
+            load = s.required_load
+            q = 100.0 * (1.0 - s.required_probability)
+            if self.keep_values:
+                lower = np.percentile(self.capacity[done], q, axis=0)
+            else:
+                keys, counts = _reduce.merge_sketches(self.sketches)
+                lower = _reduce.sketch_percentiles(keys, counts, cells, [q])[0].reshape(shape)
+            for k, name in enumerate(methods):
+                if s.design_penetration is not None:
+                    results.probability[name] = int(self.exceed[k]) / completed
+                    results.probability_all_runs[name] = int(self.exceed[k]) / s.samples
+                results.required_penetration[name] = _required_penetration(penetration, lower[k], load)
+        return results
 
 
-def _required_penetration(penetration, values, load, probability):
-    """The shallowest penetration at which the capacity reaches ``load`` with the given
-    probability (the (1 - probability) quantile of the completed runs), interpolated
-    between printed penetrations; None when the pile never reaches it."""
-    q = np.percentile(values, 100.0 * (1.0 - probability), axis=0)
+def _required_penetration(penetration, q, load):
+    """The shallowest penetration at which the capacity reaches ``load`` with the study's
+    probability (``q``, the (1 - probability) quantile of the completed runs per
+    penetration), interpolated between printed penetrations; None when the pile never
+    reaches it."""
     reached = np.nonzero(q >= load)[0]
     if len(reached) == 0:
         return None

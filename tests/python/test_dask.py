@@ -25,3 +25,14 @@ def test_study_on_a_local_dask_cluster_equals_the_local_study(typical):
     np.testing.assert_array_equal(remote.status, local.status)
     for name in local.methods:
         np.testing.assert_array_equal(remote.percentile_values[name], local.percentile_values[name])
+
+
+def test_a_local_cluster_object_is_an_executor_too(typical):
+    distributed = pytest.importorskip("distributed")
+    uncertain = [{"layer": 2, "property": "friction_angle", "distribution": "lognormal", "cov": 0.1}]
+    project = korva.Project.read(typical)
+    local = korva.study(project, uncertain, samples=30, seed=2)
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=True,
+                                  dashboard_address=None) as cluster:
+        remote = korva.study(project, uncertain, samples=30, seed=2, executor=cluster)
+    np.testing.assert_array_equal(remote.capacity, local.capacity)

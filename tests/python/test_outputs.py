@@ -21,7 +21,7 @@ def check(document, name):
     schema = json.loads((SCHEMAS / name).read_text())
     jsonschema.Draft202012Validator.check_schema(schema)
     jsonschema.validate(document, schema, cls=jsonschema.Draft202012Validator)
-    assert document["schemaVersion"] == 1
+    assert document["schemaVersion"] == schema["properties"]["schemaVersion"]["const"]
     keys = []
 
     def walk(node, data_keys=False):

@@ -58,6 +58,17 @@ def test_results_equal_the_command_line_on_every_example(example, cli, tmp_path,
     assert masked(r.report) == masked(report.decode("cp1252"))
     # The warnings are the command line's, each once.
     assert r.messages == expected.get("warnings", [])
+    # A run that formats no text hands over the same numbers from the engine's arrays.
+    lean = korva.run(korva.Project.read(project_path), report=False)
+    assert lean.report == "" and lean.messages == r.messages and list(lean.methods) == list(r.methods)
+    for name, m in r.methods.items():
+        for column in ("penetration", "skin_friction", "end_bearing", "total", "unit_skin_friction", "plug_flag"):
+            np.testing.assert_array_equal(getattr(lean.methods[name], column), getattr(m, column))
+    for a, b in zip(lean.tz_curves + [lean.tip_curve], r.tz_curves + [r.tip_curve]):
+        np.testing.assert_array_equal(a.x, b.x)
+        np.testing.assert_array_equal(a.y, b.y)
+    for key in r.load_settlement:
+        np.testing.assert_array_equal(lean.load_settlement[key], r.load_settlement[key])
 
 
 def test_messages_name_an_unused_sounding_and_missing_values(example_copy):
@@ -235,3 +246,41 @@ def test_writes_that_could_not_be_read_back_are_refused(tmp_path, monkeypatch, n
     with pytest.raises(korva.ProjectError, match=message):
         p.write(name)
     assert list(tmp_path.iterdir()) == []
+
+
+def test_the_package_modules_import_one_way_and_init_only_hands_names_on():
+    import ast
+    import pathlib
+
+    package = pathlib.Path(korva.__file__).parent
+    graph = {}
+    for path in package.glob("*.py"):
+        tree = ast.parse(path.read_text())
+        uses = set()
+        for node in ast.walk(tree):
+            if isinstance(node, ast.ImportFrom) and node.level == 1:
+                uses |= {node.module} if node.module else {a.name for a in node.names}
+        graph[path.stem] = uses - {"_korva"}
+        if path.stem == "__init__":
+            kinds = {type(n) for n in tree.body}
+            assert kinds <= {ast.Expr, ast.ImportFrom, ast.Assign, ast.AnnAssign}, kinds
+        elif path.stem != "__main__":
+            # Imports of the package's own modules sit at the top, not inside functions.
+            for node in ast.walk(tree):
+                if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
+                    for inner in ast.walk(node):
+                        assert not (isinstance(inner, ast.ImportFrom) and inner.level == 1), (path.name, node.name)
+    graph.pop("__main__", None)
+    graph.pop("__init__")
+    order, seen = [], set()
+
+    def visit(name, stack=()):
+        assert name not in stack, f"import cycle: {' -> '.join(stack + (name,))}"
+        if name in seen:
+            return
+        for used in graph.get(name, ()):
+            visit(used, stack + (name,))
+        seen.add(name)
+
+    for name in graph:
+        visit(name)

@@ -121,7 +121,7 @@ def test_outputs_and_the_command_line_give_the_same_numbers(typical, cli, tmp_pa
     r.to_json(tmp_path / "py.json")
     assert json.loads((tmp_path / "s.json").read_text()) == json.loads((tmp_path / "py.json").read_text())
     csv = (tmp_path / "s.csv").read_text().splitlines()
-    assert csv[0] == "method,penetration_ft,P5_kips,P50_kips,P95_kips,mean_kips"
+    assert csv[0] == "method,penetration_ft,P5_kips,P50_kips,P95_kips,mean_kips,std_kips"
     assert len(csv) == 1 + 2 * len(r.penetration)
     assert (tmp_path / "s.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert not (tmp_path / "s.svg").exists()  # the command's --plot replaces the file's
@@ -218,3 +218,112 @@ def test_an_output_folder_that_is_not_there_is_refused_before_the_first_run(typi
                                 "output": {"csv": "no-such-folder/s.csv"}}))
     with pytest.raises(korva.StudyError, match=r"output\.csv.*does not exist"):
         korva.study(path, executor=_NoRuns())
+
+
+def test_sketched_percentiles_lie_within_their_tolerance_of_the_exact_ones():
+    from korva import _reduce
+
+    rng = np.random.default_rng(4)
+    n = 100_000
+    # Columns like capacities (lognormal), with zeros, negatives and a constant column.
+    values = np.column_stack([
+        np.exp(5.0 + 0.3 * rng.standard_normal(n)),
+        np.where(rng.random(n) < 0.3, 0.0, 50.0 * rng.random(n)),
+        -np.exp(2.0 + rng.standard_normal(n)),
+        np.full(n, 123.456),
+    ])
+    percentiles = [0, 1, 5, 50, 90, 95, 100]
+    exact = np.percentile(values, percentiles, axis=0)
+    # Sketched in uneven chunks and merged, as the workers and the client do.
+    parts = [_reduce.sketch(values[a:b]) for a, b in ((0, 1), (1, 40_000), (40_000, n))]
+    keys, counts = _reduce.merge_sketches(parts)
+    got = _reduce.sketch_percentiles(keys, counts, values.shape[1], percentiles)
+    tolerance = _reduce.SKETCH_ACCURACY * np.abs(exact) + 1e-12
+    assert np.all(np.abs(got - exact) <= tolerance + 1e-9 * np.abs(exact)), np.max(np.abs(got - exact) / tolerance)
+    # The moments merge to the exact mean and standard deviation.
+    merged = _reduce.moments(values[:10])
+    merged = _reduce.merge_moments(merged, _reduce.moments(values[10:]))
+    np.testing.assert_allclose(merged[1], values.mean(axis=0), rtol=1e-12)
+    np.testing.assert_allclose(np.sqrt(merged[2] / (n - 1)), values.std(axis=0, ddof=1), rtol=1e-9, atol=1e-8)
+
+
+def test_a_sketched_study_agrees_with_the_exact_one(typical, monkeypatch):
+    from korva import _study
+
+    p = korva.Project.read(typical)
+    options = dict(samples=300, seed=9, design_penetration=90.0, required_load=400.0)
+    exact = korva.study(p, UNCERTAIN, **options)
+    monkeypatch.setattr(_study, "EXACT_PERCENTILE_SAMPLES", 100)
+    sketched = korva.study(p, UNCERTAIN, **options)
+    assert exact.percentile_tolerance == 0.0 and sketched.percentile_tolerance > 0
+    assert sketched.capacity is None
+    for name in exact.methods:
+        np.testing.assert_allclose(sketched.percentile_values[name], exact.percentile_values[name],
+                                   rtol=2 * sketched.percentile_tolerance)
+        np.testing.assert_allclose(sketched.mean[name], exact.mean[name], rtol=1e-12)
+        np.testing.assert_allclose(exact.std[name], exact.capacity[:, exact.methods.index(name)].std(axis=0, ddof=1),
+                                   rtol=1e-9, atol=1e-9)
+        assert sketched.probability[name] == exact.probability[name]
+
+
+def test_per_sample_rows_are_streamed_to_a_file(typical, tmp_path):
+    p = korva.Project.read(typical)
+    path = tmp_path / "samples.csv"
+    r = korva.study(p, UNCERTAIN, samples=30, seed=2, design_penetration=90.0, output={"samples": str(path)})
+    rows = path.read_text().splitlines()
+    assert rows[0].split(",")[:5] == ["sample", "status", "layer 2 friction_angle factor",
+                                      "layer 1 undrained_shear_strength factor", "layer 2 unit_weight factor"]
+    assert len(rows) == 31 and not (tmp_path / "samples.csv.tmp").exists()
+    for s in (0, 17, 29):
+        cells = rows[1 + s].split(",")
+        assert int(cells[0]) == s and int(cells[1]) == 0
+        np.testing.assert_array_equal([float(c) for c in cells[2:5]], r.factors[s])
+        for m, name in enumerate(r.methods):
+            assert float(cells[5 + m]) == pytest.approx(np.interp(90.0, r.penetration, r.capacity[s, m]), rel=1e-12)
+
+
+def test_latin_hypercube_fills_every_stratum_with_the_same_seed_rules(typical):
+    p = korva.Project.read(typical)
+    flat = [{"layer": 2, "property": "unit_weight", "distribution": "uniform", "cov": 0.05},
+            {"layer": 1, "property": "unit_weight", "distribution": "uniform", "cov": 0.05}]
+    a = korva.study(p, flat, samples=40, seed=3, sampling="latin_hypercube")
+    b = korva.study(p, flat, samples=40, seed=3, sampling="latin_hypercube")
+    np.testing.assert_array_equal(a.factors, b.factors)
+    half = np.sqrt(3.0) * 0.05
+    for j in range(2):
+        strata = np.floor((a.factors[:, j] - (1 - half)) / (2 * half) * 40).astype(int)
+        assert sorted(strata) == list(range(40))
+    mc = korva.study(p, flat, samples=40, seed=3)
+    assert not np.array_equal(mc.factors, a.factors)
+    with pytest.raises(korva.StudyError, match="sampling"):
+        korva.study(p, flat, samples=4, sampling="sobol")
+
+
+def test_a_worker_that_dies_names_the_samples_lost(typical):
+    import concurrent.futures
+    import concurrent.futures.process
+
+    class Failing(concurrent.futures.ThreadPoolExecutor):
+        calls = 0
+
+        def submit(self, fn, *args):
+            Failing.calls += 1
+            if Failing.calls == 2:
+                future = concurrent.futures.Future()
+                future.set_exception(concurrent.futures.process.BrokenProcessPool("worker died"))
+                return future
+            return super().submit(fn, *args)
+
+    p = korva.Project.read(typical)
+    with Failing(max_workers=1) as pool:
+        with pytest.raises(korva.StudyError, match=r"25 of 100 samples were lost \(samples 25-49"):
+            korva.study(p, UNCERTAIN, samples=100, seed=1, executor=pool, progress=False)
+
+
+def test_progress_bar_only_when_asked_or_on_a_terminal(typical, capsys):
+    pytest.importorskip("tqdm")
+    p = korva.Project.read(typical)
+    korva.study(p, UNCERTAIN, samples=30, seed=1)
+    assert capsys.readouterr().err == ""  # standard error is no terminal here
+    korva.study(p, UNCERTAIN, samples=30, seed=1, progress=True)
+    assert "korva study" in capsys.readouterr().err

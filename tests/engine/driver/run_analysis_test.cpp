@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <locale>
+#include <sstream>
 #include <thread>
 
 #include "engine/driver/capacity_pass.h"
@@ -211,6 +212,58 @@ TEST(Independence, ParallelRunsGiveIdenticalFiles) {
   EXPECT_EQ(ReadFile(a.path() / "offshore_pipe.kv7p"), ReadFile(b.path() / "offshore_pipe.kv7p"));
 }
 
+// Every number of the results, bit for bit: a run that formats no text hands over what a
+// run writing its files computes.
+void ExpectSameDetails(const RunResult& a, const RunResult& b) {
+  ASSERT_EQ(a.details.methods.size(), b.details.methods.size());
+  for (std::size_t m = 0; m < a.details.methods.size(); ++m) {
+    const auto& ra = a.details.methods[m].rows;
+    const auto& rb = b.details.methods[m].rows;
+    ASSERT_EQ(ra.size(), rb.size());
+    for (std::size_t i = 0; i < ra.size(); ++i) {
+      EXPECT_EQ(ra[i].penetration, rb[i].penetration);
+      EXPECT_EQ(ra[i].skinFriction, rb[i].skinFriction);
+      EXPECT_EQ(ra[i].endBearing, rb[i].endBearing);
+      EXPECT_EQ(ra[i].ultimateCapacity, rb[i].ultimateCapacity);
+      EXPECT_EQ(ra[i].unitSkinFriction, rb[i].unitSkinFriction);
+      EXPECT_EQ(ra[i].plugFlag, rb[i].plugFlag);
+    }
+  }
+  ASSERT_EQ(a.details.settlement.size(), b.details.settlement.size());
+  for (std::size_t n = 0; n < a.details.settlement.size(); ++n) {
+    EXPECT_EQ(a.details.settlement[n].topLoad, b.details.settlement[n].topLoad);
+    EXPECT_EQ(a.details.settlement[n].topMovement, b.details.settlement[n].topMovement);
+  }
+  ASSERT_EQ(a.details.tzCurves.size(), b.details.tzCurves.size());
+  for (std::size_t c = 0; c < a.details.tzCurves.size(); ++c) {
+    EXPECT_EQ(a.details.tzCurves[c].points, b.details.tzCurves[c].points);
+  }
+  EXPECT_EQ(a.details.tipCurve.points, b.details.tipCurve.points);
+  EXPECT_EQ(a.warnings, b.warnings);
+}
+
+// The capacity rows of the plot data text (after its header line, in the order of the
+// results) hold the results' numbers to their print precision: F7.2, F8.1, F8.1, F9.1, F9.3.
+void ExpectDetailsArePrinted(const RunResult& r, const std::string& plotText) {
+  std::istringstream in(plotText);
+  std::string line;
+  std::getline(in, line);  // methods, rows, units, load-transfer method
+  for (const RunDetails::Method& method : r.details.methods) {
+    for (const CapacityRowDetail& row : method.rows) {
+      ASSERT_TRUE(std::getline(in, line));
+      std::istringstream fields(line);
+      double penetration = 0, skin = 0, end = 0, total = 0, unit = 0;
+      fields >> penetration >> skin >> end >> total >> unit;
+      ASSERT_FALSE(fields.fail()) << line;
+      EXPECT_NEAR(row.penetration, penetration, 0.005 + 1e-9) << line;
+      EXPECT_NEAR(row.skinFriction, skin, 0.05 + 1e-9) << line;
+      EXPECT_NEAR(row.endBearing, end, 0.05 + 1e-9) << line;
+      EXPECT_NEAR(row.ultimateCapacity, total, 0.05 + 1e-9) << line;
+      EXPECT_NEAR(row.unitSkinFriction, unit, 0.0005 + 1e-9) << line;
+    }
+  }
+}
+
 TEST(InProcess, TextInputAndMemoryOutputEqualTheFiles) {
   // The offshore example has a CPT data file; the others have none.
   for (const char* example : {"offshore-pipe-si/offshore_pipe.kv7d", "h-pile/h_pile.kv7d"}) {
@@ -256,6 +309,8 @@ TEST(InProcess, TextInputAndMemoryOutputEqualTheFiles) {
     EXPECT_EQ(discarded.details.settlement.size(), fromFiles.details.settlement.size());
     EXPECT_EQ(discarded.methods.back().ultimateCapacity, fromFiles.methods.back().ultimateCapacity);
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    ExpectSameDetails(discarded, fromFiles);
+    ExpectDetailsArePrinted(discarded, inMemory.plotText);
   }
   // Bad text input stops the run with the reader's message, as a bad file does.
   const std::string garbled = "title\r\n\r\n\r\n1 1 x\r\n";
