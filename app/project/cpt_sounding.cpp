@@ -127,14 +127,25 @@ std::string ShortCptId(std::string_view id) {
 }
 
 std::string TextEncodingProblem(std::string_view bytes) {
-  // UTF-16 (as spreadsheet programs save "Unicode text"): a byte-order mark, or NUL bytes
-  // between the characters of the first line.
+  // UTF-16 (as spreadsheet programs save "Unicode text"): a byte-order mark, or the pattern
+  // of ASCII characters in UTF-16: every other byte NUL and the bytes between them plain
+  // text. Binary files (archives, pictures) hold NULs too, but not in that pattern.
   const bool bom = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
-  const std::string_view head = bytes.substr(0, 200);
-  const auto nuls = std::count(head.begin(), head.end(), '\0');
-  if (bom || (head.size() >= 4 && nuls * 4 >= static_cast<std::ptrdiff_t>(head.size()))) {
-    return "it is UTF-16 text; save it as UTF-8 (or ANSI) text and import it again";
+  const std::string_view head = bytes.substr(0, 200 & ~std::size_t{1});
+  bool utf16 = false;
+  if (!bom && head.size() >= 4) {
+    for (std::size_t zeroAt : {std::size_t{0}, std::size_t{1}}) {
+      bool pattern = true;
+      for (std::size_t i = 0; i + 1 < head.size() && pattern; i += 2) {
+        const unsigned char zero = static_cast<unsigned char>(head[i + zeroAt]);
+        const unsigned char character = static_cast<unsigned char>(head[i + 1 - zeroAt]);
+        pattern = zero == 0 && (character == '\t' || character == '\r' || character == '\n' ||
+                                (character >= 0x20 && character < 0x7F));
+      }
+      utf16 = utf16 || pattern;
+    }
   }
+  if (bom || utf16) return "it is UTF-16 text; save it as UTF-8 (or ANSI) text and import it again";
   return {};
 }
 

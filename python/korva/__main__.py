@@ -38,7 +38,8 @@ def _run_study(args) -> int:
             r = study(s, executor=executor)
         finally:
             if executor is not None:
-                executor.shutdown()
+                # After Ctrl-C the queued chunks are dropped, not worked through.
+                executor.shutdown(cancel_futures=True)
     except StudyError as error:
         print(f"korva study: {args.study}: {error}", file=sys.stderr)
         return 2

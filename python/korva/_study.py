@@ -781,21 +781,15 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
                                {code: z[a:b] for code, z in model.items()}, options)
                    for a, b in chunks]
         lost = []
-        for k, (a, b) in enumerate(chunks):
-            # A chunk's future is dropped once read: neither the client nor (on a cluster)
-            # a worker keeps the chunk's results after they are merged.
-            future, futures[k] = futures[k], None
-            try:
-                part = future.result()
-            except StudyError:
-                raise
-            except Exception as error:  # a worker that died, a cluster that went away
-                lost.append((a, b, f"{type(error).__name__}: {error}"))
-                continue
-            total.add(a, part)
-            writer.write(a, factors[a:b], part)
-            bar.update(b - a)
-            del part, future
+        try:
+            _gather(chunks, futures, factors, total, writer, bar, lost)
+        except BaseException:
+            # Ctrl-C (or any failure): the chunks not started are cancelled, so that the study
+            # stops after the runs in progress instead of working through the queue.
+            for f in futures:
+                if f is not None:
+                    f.cancel()
+            raise
     if lost:
         ranges = ", ".join(f"{a}-{b - 1}" for a, b, _ in lost)
         count = sum(b - a for a, b, _ in lost)
@@ -808,6 +802,36 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
 # and give exact percentiles; larger ones sketch the capacities on the workers
 # (percentiles within a relative ``_reduce.SKETCH_ACCURACY``).
 EXACT_PERCENTILE_SAMPLES = 50_000
+
+
+def _gather(chunks, futures, factors, total, writer, bar, lost) -> None:
+    """Merges the chunks' results in order as they come in; a chunk whose worker failed is
+    noted in ``lost``."""
+    for k, (a, b) in enumerate(chunks):
+        # A chunk's future is dropped once read: neither the client nor (on a cluster)
+        # a worker keeps the chunk's results after they are merged.
+        future, futures[k] = futures[k], None
+        try:
+            part = _chunk_result(future)
+        except StudyError:
+            raise
+        except Exception as error:  # a worker that died, a cluster that went away
+            lost.append((a, b, f"{type(error).__name__}: {error}"))
+            continue
+        total.add(a, part)
+        writer.write(a, factors[a:b], part)
+        bar.update(b - a)
+        del part, future
+
+
+def _chunk_result(future):
+    """The chunk's result. A thread pool's future is waited on in short steps: Ctrl-C is
+    delivered to whichever thread the system picks, and a main thread blocked without a
+    timeout would not see it until the chunk it waits on is done."""
+    if isinstance(future, concurrent.futures.Future):
+        while not concurrent.futures.wait([future], timeout=0.2).done:
+            pass
+    return future.result()
 
 
 def _worker_count(executor) -> int:
