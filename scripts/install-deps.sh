@@ -20,7 +20,7 @@ packages=(
   poppler-utils  # pdftotext and pdftoppm check the calculation package in the tests
   valgrind  # instruction counts of `make bench` (bench/instructions.sh)
   # The Windows build (make windows) and its tests under Wine (scripts/windows-test.sh).
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine wine64
   # Data frames of the Python package, and the JSON Schema checks of the outputs.
   python3-pandas python3-jsonschema
   # Manual pages from the programs' help; the Debian package (make deb) and its checks.
