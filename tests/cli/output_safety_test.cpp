@@ -290,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CptImportRefuses, ::testing::ValuesIn(kImportCas
 
 // A 60 MB table of (nearly) empty fields is read within a small multiple of its size.
 TEST(CsvTable, EmptyFieldsTakeLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory in the address space the limit caps";
+#endif
   Folder dir;
   {
     std::ofstream csv(dir.path / "empty.csv", std::ios::binary);

@@ -95,7 +95,8 @@ TEST(LoadTestInterpretation, ExactHyperbolaGivesChinKondnerAsymptoteAndTenPercen
   // Chosen points are the ones fitted.
   test.chinFirstPoint = 1;
   test.chinLastPoint = 3;
-  const TInterpretedCapacity& chosen = Of(InterpretLoadTest(test, kPile), TCriterion::ChinKondner);
+  const auto refitted = InterpretLoadTest(test, kPile);
+  const TInterpretedCapacity& chosen = Of(refitted, TCriterion::ChinKondner);
   EXPECT_EQ(chosen.pointsUsed, (std::vector<int>{1, 2, 3}));
   EXPECT_NEAR(chosen.load, 2000.0, 1e-6);
 }
