@@ -16,10 +16,7 @@
 #include "engine/io/fortran_format.h"
 #include "engine/io/load_transfer_report.h"
 #include "engine/methods/cone_resistance.h"
-#include "engine/methods/fhwa.h"
 #include "engine/methods/method_table.h"
-#include "engine/methods/offshore_methods.h"
-#include "engine/methods/onshore_methods.h"
 #include "engine/methods/user_specified.h"
 
 namespace korva {
@@ -118,17 +115,7 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
     // The cause first: a cone resistance of 0 from a blow count below 0, then what the
     // method could not compute from it.
     if (ConeBased(method)) NoteBlowCountsBelowZero(ctx, missing);
-    switch (method) {
-      case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kRevisedLambda: RevisedLambdaUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kApi: ApiUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kNgi: NgiUnitTransfer(in, run.transfer, &missing); break;
-      case DesignMethod::kIcpMtd: IcpUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kFugro: FugroUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kUserSpecified: break;
-    }
+    InfoOf(method).unitTransfer(in, run.transfer, &messages, &missing);
     ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
     ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
     // Warnings of the method's rules go to the report, for the methods whose results the

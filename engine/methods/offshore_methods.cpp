@@ -395,32 +395,12 @@ StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const Pil
       const bool plugged = pile.ide < kClosedForSandBearing || plug == PlugCondition::kPlugged;
       return Both(std::max(q, (plugged ? sp(0.3f) : sp(0.15f)) * qc));
     }
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-    case DesignMethod::kUserSpecified:
+    default:
       return {};
   }
-  return {};
 }
 
-bool IsOffshore(DesignMethod method) {
-  switch (method) {
-    case DesignMethod::kNgi:
-    case DesignMethod::kIcpMtd:
-    case DesignMethod::kFugro:
-    case DesignMethod::kUwa:
-      return true;
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-    case DesignMethod::kUserSpecified:
-      return false;
-  }
-  return false;
-}
+bool IsOffshore(DesignMethod method) { return IdentityOf(method).offshore2005; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "engine/methods/api_tables.h"
 #include "engine/methods/cone_resistance.h"
+#include "engine/methods/method_table.h"
 #include "engine/methods/offshore_methods.h"
 
 namespace korva {
@@ -70,21 +71,10 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
   return {linear, constant};
 }
 
+// The CPT-based methods bear on the wall annulus with the cone resistance itself; so does
+// the user-specified method, whose tip comes from the annulus only in tension.
 bool UsesConeResistanceAtAnnulus(DesignMethod method) {
-  switch (method) {
-    case DesignMethod::kNgi:
-    case DesignMethod::kIcpMtd:
-    case DesignMethod::kFugro:
-    case DesignMethod::kUwa:
-    case DesignMethod::kUserSpecified:
-      return true;
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-      return false;
-  }
-  return false;
+  return InfoOf(method).coneBased || method == DesignMethod::kUserSpecified;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "common/design_method_identity.h"
 #include "engine/model/limits.h"
 
 namespace korva {
@@ -32,10 +33,10 @@ enum class PlugCondition {
   kUnplugged = 2,
 };
 
-/// File codes of the design methods (`CapacityMethods` flag order and
-/// `LoadTransferMethod`): 1 FHWA, 2 USACE, 3 Revised Lambda, 4 API RP 2A,
-/// 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA.
-inline constexpr int kMethodCount = 9;
+// The number of design methods, kMethodCount, and their file codes (`CapacityMethods` flag
+// order and `LoadTransferMethod`) come from the shared identity table: 1 FHWA, 2 USACE,
+// 3 Revised Lambda, 4 API RP 2A, 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA,
+// 10 Unified.
 
 /// Soil values that a soil point carries and an increment takes over from its two soil
 /// points: stresses and limits in ksf (English, after the per-point conversion) or kPa,
@@ -126,7 +127,7 @@ struct AnalysisInput {
   int tzFactorMode = 0;
 
   /// Selection flags in file order (FHWA, USACE, Revised Lambda, API RP 2A,
-  /// user-specified, NGI, ICP/MTD, Fugro, UWA).
+  /// user-specified, NGI, ICP/MTD, Fugro, UWA, Unified).
   std::array<int, kMethodCount> capacityMethods{};
 
   double profileBottomDepth = 0.0;
