@@ -24,10 +24,11 @@ enum class DesignMethod {
   kIcpMtd,
   kFugro,
   kUwa,
+  kUnified,
 };
 
 /// Number of design methods, and of selection flags in the input data file.
-inline constexpr int kMethodCount = 9;
+inline constexpr int kMethodCount = 10;
 
 /// Selection flags every input data file of the current format carries; the flags of the
 /// methods added later are written only when set and read only when present.
@@ -54,6 +55,9 @@ struct MethodIdentity {
   bool readsSandFrictionAngle = false;
   /// The method's clay friction reads the remolded shear strength (the sensitivity cu/cr).
   bool needsRemoldedStrength = false;
+  /// The method's clay and silt rules read the cone (qt, fs) and not the undrained
+  /// strength.
+  bool clayFromCone = false;
   /// One of the CPT-based offshore methods of 2005 (NGI, ICP/MTD, Fugro, UWA): they share
   /// the clay rules, the end bearing routine and the plug check of an open pile.
   bool offshore2005 = false;
@@ -64,15 +68,16 @@ struct MethodIdentity {
 
 /// Every method, in table order (user-specified first, then by file code).
 inline constexpr std::array<MethodIdentity, kMethodCount> kMethodIdentities = {{
-    {DesignMethod::kUserSpecified, 5, "User-specified", "User Spec.", false, false, false, false, false},
-    {DesignMethod::kFhwa, 1, "FHWA", "FHWA", false, true, false, false, false},
-    {DesignMethod::kUsace, 2, "USACE", "USACE", false, true, false, false, false},
-    {DesignMethod::kRevisedLambda, 3, "Revised Lambda", "Lambda", false, true, false, false, false},
-    {DesignMethod::kApi, 4, "API RP 2A", "API", false, true, false, false, false},
-    {DesignMethod::kNgi, 6, "NGI", "NGI", true, false, false, true, false},
-    {DesignMethod::kIcpMtd, 7, "ICP/MTD", "MTD", true, true, true, true, false},
-    {DesignMethod::kFugro, 8, "Fugro", "FUGRO", true, false, true, true, false},
-    {DesignMethod::kUwa, 9, "UWA", "UWA", true, true, true, true, false},
+    {DesignMethod::kUserSpecified, 5, "User-specified", "User Spec.", false, false, false, false, false, false},
+    {DesignMethod::kFhwa, 1, "FHWA", "FHWA", false, true, false, false, false, false},
+    {DesignMethod::kUsace, 2, "USACE", "USACE", false, true, false, false, false, false},
+    {DesignMethod::kRevisedLambda, 3, "Revised Lambda", "Lambda", false, true, false, false, false, false},
+    {DesignMethod::kApi, 4, "API RP 2A", "API", false, true, false, false, false, false},
+    {DesignMethod::kNgi, 6, "NGI", "NGI", true, false, false, false, true, false},
+    {DesignMethod::kIcpMtd, 7, "ICP/MTD", "MTD", true, true, true, false, true, false},
+    {DesignMethod::kFugro, 8, "Fugro", "FUGRO", true, false, true, false, true, false},
+    {DesignMethod::kUwa, 9, "UWA", "UWA", true, true, true, false, true, false},
+    {DesignMethod::kUnified, 10, "Unified", "Unified", true, false, false, true, false, true},
 }};
 
 /// Index of a method in the table (and in arrays kept per method).

@@ -26,7 +26,8 @@ const char* TransferCaption(int i) { return FindDesignMethod(i + 1)->windowCapti
 /// The capacity box captions: the load-transfer captions without the curve marks.
 QString CapacityCaption(const char* caption) {
   QString text = QString::fromLatin1(caption);
-  if (text.endsWith(QLatin1String(" (**)"))) text.chop(5);
+  if (text.endsWith(QLatin1String(" (***)"))) text.chop(6);
+  else if (text.endsWith(QLatin1String(" (**)"))) text.chop(5);
   else if (text.endsWith(QLatin1String(" (*)"))) text.chop(4);
   return text;
 }
@@ -71,7 +72,8 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
     mTransfer[static_cast<std::size_t>(i)] = button;
   }
   for (const char* note : {"Notes on shape of load-transfer curves:", "(*) Uses Reese/Skempton/Mosher curves",
-                           "(**) Uses API RP 2A Curves"}) {
+                           "(**) Uses API RP 2A Curves",
+                           "(***) Uses the Unified CPT-based curves in sand, API RP 2A in clay"}) {
     transferLayout->addWidget(new QLabel(tr(note), transferGroup));
   }
   settlementLayout->addWidget(transferGroup);

@@ -40,7 +40,7 @@ struct TDesignMethod {
   /// Name the engine gives the method in its capacity summary and messages.
   std::string_view summaryName;
   /// Caption in the computation-methods window: with its mnemonic and the mark of the
-  /// load-transfer curves it uses, (*) or (**).
+  /// load-transfer curves it uses, (*), (**) or (***).
   std::string_view windowCaption;
   /// The method reads cone resistance (a layer's own, else the CPT sounding's).
   bool coneBased = false;
@@ -63,6 +63,7 @@ inline constexpr std::array<std::string_view, kMethodCount> kWindowCaptions = {{
     "&ICP/MTD (Imperial College of London) (**)",
     "Fugro (Offshore Driven Piles in Sand) (**)",
     "UWA (University of Western Australia) (**)",
+    "Uni&fied CPT-based Method, Sand and Clay (***)",
 }};
 
 }  // namespace design_methods_detail

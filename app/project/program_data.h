@@ -99,7 +99,7 @@ public:
   std::array<double, kMaxResultPoints> ResultSkinFriction{};
   std::array<double, kMaxResultPoints> ResultTipResistance{};
   /// Selection flags indexed by method code 1..9 (index 0 is unused).
-  std::array<int, kMethodCount + 1> CapacityMethods{0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+  std::array<int, kMethodCount + 1> CapacityMethods{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   int PlotDepthCount = 0;
   int CptDataLines = 0;
   int CptColumns = 0;

@@ -164,8 +164,14 @@ std::string InputDataFileText(const TProgramData& p) {
                 .add(p.LoadTransferMethod)
                 .add(p.TZFactorMode)
                 .text(kEndsWithValue));
+  // The first nine flags always; the flag of a method added later only when it (or one
+  // after it) is set, so that a project not selecting it is the file older programs read.
+  int flags = kRequiredMethodFlags;
+  for (int code = kRequiredMethodFlags + 1; code <= kMethodCount; ++code) {
+    if (p.CapacityMethods[static_cast<std::size_t>(code)] != 0) flags = code;
+  }
   TRecord methods;
-  for (int code = 1; code <= kMethodCount; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
+  for (int code = 1; code <= flags; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
   file.line(methods.text(kEndsWithBlank));
   file.line(TRecord().table(p.ProfileBottomDepth).real(p.ConstantSectionArea).text(kEndsWithValue));
   for (int row = 0; row < tables.layerCount(); ++row) {
@@ -335,7 +341,11 @@ void TProjectReader::read() {
   p.LoadTransferMethod = in.readInteger();
   if (since2014()) {
     p.TZFactorMode = in.readInteger();
-    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = in.readInteger();
+    for (int code = 1; code <= kMethodCount; ++code) {
+      // A later method's flag is on the line only when written (see the writer).
+      const bool present = code <= kRequiredMethodFlags || in.wordCount() >= static_cast<std::size_t>(code);
+      p.CapacityMethods[static_cast<std::size_t>(code)] = present ? in.readInteger() : 0;
+    }
   } else {
     // The oldest format ran every method; the user's own values only when asked for.
     for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;

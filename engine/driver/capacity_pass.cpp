@@ -29,7 +29,7 @@ bool Selected(const AnalysisInput& input, DesignMethod method) {
 }
 
 MethodInputs InputsOf(const RunContext& ctx) {
-  return {ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data()};
+  return {ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data(), ctx.waterTableDepth};
 }
 
 // Index of the soil layer (two soil points each) whose values increment k takes: the
@@ -189,7 +189,14 @@ void HandOff(RunContext& ctx) {
   const bool reduced = ctx.input.tzFactorMode == 1;
   CapacityHandOff& handOff = ctx.stores->handOff;
   handOff.rows = 0;
+  const MethodInputs in = InputsOf(ctx);
+  const double pa = FrictionAtmosphericPressure(ctx.input.english());
+  const int lastIncrement = ctx.profile.segmentCount() - 1;
   for (int j : PrintedNodes(ctx.nodes.nodeCount, ctx.input.printEvery)) {
+    // The increment that starts at the node: its cone resistance and stress at the top.
+    const int k = std::min(j, lastIncrement);
+    handOff.coneResistance[handOff.rows] = k >= 0 ? ConeResistanceAtDepth(in, k, pa) : 0.0;
+    handOff.verticalStress[handOff.rows] = k >= 0 ? ctx.profile.effectiveStress[k].top : 0.0;
     handOff.penetration[handOff.rows] = ctx.nodes.nodeDepth[j];
     handOff.skinFriction[handOff.rows] = reduced ? run.transfer.factoredSkinFriction[j] : run.transfer.skinFriction[j];
     handOff.tip[handOff.rows] = reduced ? run.tip[j] : run.tipResistance.tip[j];

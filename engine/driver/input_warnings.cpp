@@ -175,8 +175,9 @@ void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitT
     const bool noFriction = seg.topDepth > kDepthTolerance && BothZero(transfer.outer[k]);
     const bool noBearing = BothZero(transfer.unitEndBearing[k]);
     if (!IsSand(seg)) {
-      // Clay without undrained strength (none entered, none from a layer qc).
-      if (seg.undrainedShearStrength > 0.0) continue;
+      // Clay without undrained strength (none entered, none from a layer qc); a method
+      // whose clay rules read the cone alone does not miss it.
+      if (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone) continue;
       if (noFriction) missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
       if (noBearing) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
     } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !InfoOf(method).coneBased) {

@@ -13,6 +13,7 @@
 #include "engine/methods/fhwa.h"
 #include "engine/methods/offshore_methods.h"
 #include "engine/methods/onshore_methods.h"
+#include "engine/methods/unified_method.h"
 #include "engine/methods/unit_transfer.h"
 
 namespace korva {
@@ -47,6 +48,7 @@ struct MethodInfo {
   bool coneBased = false;
   bool readsSandFrictionAngle = false;
   bool needsRemoldedStrength = false;
+  bool clayFromCone = false;
   bool offshore2005 = false;
   bool grossBaseOnly = false;
   /// The method's unit skin friction; null for the user-specified method, whose unit
@@ -63,7 +65,7 @@ constexpr MethodInfo Row(DesignMethod method, int pass, std::string_view title, 
                          std::string_view flag, UnitTransferFn transfer, UnitEndBearingFn bearing) {
   const MethodIdentity& id = IdentityOf(method);
   return {method,  id.fileCode,  pass, title, indent, id.summaryName, echo, flag, id.coneBased,
-          id.readsSandFrictionAngle, id.needsRemoldedStrength, id.offshore2005, id.grossBaseOnly, transfer, bearing};
+          id.readsSandFrictionAngle, id.needsRemoldedStrength, id.clayFromCone, id.offshore2005, id.grossBaseOnly, transfer, bearing};
 }
 
 template <DesignMethod M>
@@ -118,6 +120,9 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethodTable = [] {
       d::Row(DesignMethod::kUwa, 2, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13,
              "- UWA (University of Western Australia)", "UWA FLAG", &UwaUnitTransfer,
              &d::OffshoreBearing<DesignMethod::kUwa>),
+      d::Row(DesignMethod::kUnified, 2, "*  UNIFIED CPT-BASED METHOD  *", 22,
+             "- Unified CPT-based method (Lehane et al.)", "UNIFIED FLAG", &UnifiedUnitTransfer,
+             &UnifiedUnitEndBearing),
   }};
 }();
 

@@ -16,6 +16,11 @@ inline constexpr std::string_view kNoPlasticityIndexMessage = "ERROR - NO DATA F
 /// Report line for a clay increment closer to the tip than eight equivalent radii.
 inline constexpr std::string_view kShortTipDistanceMessage = "WARNING - h/R SHOULD BE GREATER THAN 8.";
 
+/// Accumulates skin friction along the pile with no friction limit and no tension factor:
+/// the CPT-based rules carry their own tension terms and their unit friction is used as
+/// computed.
+void AccumulateWithoutLimits(const MethodInputs& in, UnitTransferResult& result);
+
 /// Inside diameter of the end section as the CPT-based methods see it: 0 for a pile
 /// closed at the tip (closed-end flag, or no inside diameter), whatever end-section
 /// diameter the pile data carry; otherwise the end-section inside diameter.

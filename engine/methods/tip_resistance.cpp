@@ -253,10 +253,12 @@ struct TipAtNode {
   int plugFlag = 1;
 };
 
-TipAtNode ChooseTip(const AnalysisInput& input, const TipSection& section, double plugged, double coring) {
+TipAtNode ChooseTip(DesignMethod method, const AnalysisInput& input, const TipSection& section, double plugged,
+                    double coring) {
   const bool closedTip = input.innerDiameter < sp(1.0e-10f) || input.isClosedEnd == 1;
   TipAtNode result{plugged, 1};
-  if (closedTip) return result;
+  // A method whose unit end bearing holds the plug itself bears on the gross base.
+  if (closedTip || InfoOf(method).grossBaseOnly) return result;
   switch (input.plugCondition) {
     case PlugCondition::kUnplugged:
       result = {coring, 2};
@@ -295,7 +297,7 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
     const double z = in.nodes.nodeDepth[j];
     const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z);
     const double pluggedAtNode = PluggedAtNode(profile, base, section, z);
-    TipAtNode tip = ChooseTip(input, section, pluggedAtNode, coringAtNode);
+    TipAtNode tip = ChooseTip(method, input, section, pluggedAtNode, coringAtNode);
     if (input.tension()) tip = {SelfWeight(input, z, waterTableDepth), 1};
     out.tip[j] = tip.tip;
     out.plugFlag[j] = tip.plugFlag;

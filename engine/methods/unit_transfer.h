@@ -41,6 +41,8 @@ struct MethodInputs {
   /// The sounding's cone resistance at the top of each increment, sampled once per pass
   /// (SampleCptAtIncrements); without it each look-up searches the sounding.
   const double* cptAtIncrementTop = nullptr;
+  /// Depth of the water table (ft or m; 99999 for none), for total stresses.
+  double waterTableDepth = 99999.0;
 };
 
 /// Unit skin friction, cumulative skin friction and unit end bearing of one method.

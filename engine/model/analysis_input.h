@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "common/design_method_identity.h"
@@ -87,6 +88,10 @@ struct SectionAreaRow {
 struct CptPoint {
   double depth = 0.0;
   double coneResistance = 0.0;
+  /// Sleeve friction and pore pressure behind the cone (psf or kPa, as the file holds
+  /// them); NaN where the sounding does not give them.
+  double sleeveFriction = std::numeric_limits<double>::quiet_NaN();
+  double porePressure = std::numeric_limits<double>::quiet_NaN();
 };
 
 using CptProfile = Bounded<CptPoint, kMaxCptPoints>;
@@ -129,6 +134,9 @@ struct AnalysisInput {
   /// Selection flags in file order (FHWA, USACE, Revised Lambda, API RP 2A,
   /// user-specified, NGI, ICP/MTD, Fugro, UWA, Unified).
   std::array<int, kMethodCount> capacityMethods{};
+
+  /// Net area ratio a of the cone, for qt = qc + u2 (1 − a); from the CPT data file.
+  double coneNetAreaRatio = 0.8;
 
   double profileBottomDepth = 0.0;
   double constantSectionArea = 0.0;
