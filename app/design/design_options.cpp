@@ -178,7 +178,8 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
         }
         const int code = entry.at("code").get<int>();
         if (!IsMethodCode(code)) {
-          throw EDesignFile(where + "method code " + std::to_string(code) + " is not 1 to 9");
+          throw EDesignFile(where + "method code " + std::to_string(code) + " is not 1 to " +
+                            std::to_string(kMethodCount));
         }
         const std::string item = where + "resistance factors of " + MethodShortName(code) + ": ";
         TResistanceFactors f;

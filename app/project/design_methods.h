@@ -26,6 +26,7 @@ inline constexpr int kNgi = CodeOf(DesignMethod::kNgi);
 inline constexpr int kIcpMtd = CodeOf(DesignMethod::kIcpMtd);
 inline constexpr int kFugro = CodeOf(DesignMethod::kFugro);
 inline constexpr int kUwa = CodeOf(DesignMethod::kUwa);
+inline constexpr int kUnified = CodeOf(DesignMethod::kUnified);
 }  // namespace method
 
 inline constexpr int kMethodCount = korva::kMethodCount;

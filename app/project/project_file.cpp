@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "app/controls/number_text.h"
@@ -347,8 +348,9 @@ void TProjectReader::read() {
       p.CapacityMethods[static_cast<std::size_t>(code)] = present ? in.readInteger() : 0;
     }
   } else {
-    // The oldest format ran every method; the user's own values only when asked for.
-    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
+    // The oldest format ran every method it knew (the first nine); the user's own values
+    // only when asked for.
+    for (int code = 1; code <= kRequiredMethodFlags; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
     p.CapacityMethods[method::kUserSpecified] = p.LoadTransferMethod == method::kUserSpecified ? 1 : 0;
   }
   p.ProfileBottomDepth = in.readFloat();
@@ -487,6 +489,16 @@ namespace {
 /// (the engine among them) stop before it.
 constexpr std::string_view kCptSourceTag = "source ";
 
+/// The line that opens the piezocone block after the points (and the source line): the
+/// cone's net area ratio, then sleeve friction and pore pressure per point ("*" where
+/// not given, psf or kPa like qc). Written only when a point has either value, so the
+/// file of a sounding without them is the file older programs read; they, and the
+/// engine's readers of the points, stop before it.
+constexpr std::string_view kCptPiezoconeTag = "piezocone ";
+
+std::string CptValue(double value, double factor) {
+  return std::isfinite(value) ? CptReal(value * factor) : std::string("*");
+}
 /// The CPT data file without its source line: the unit code and count, then the points.
 std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
@@ -512,6 +524,14 @@ std::string CptDataText(const TProgramData& project) {
     TTextFileBuilder line;
     line.line(std::string(kCptSourceTag) + source);
     text += line.text();
+  }
+  const std::vector<TCptPoint>& points = project.CptPoints();
+  if (HasPiezoconeValues(points)) {
+    const double factor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
+    TTextFileBuilder block;
+    block.line(std::string(kCptPiezoconeTag) + CptReal(project.CptNetAreaRatio));
+    for (const TCptPoint& point : points) block.line("  " + CptValue(point.fs, factor) + "  " + CptValue(point.u2, factor));
+    text += block.text();
   }
   return text;
 }
@@ -566,8 +586,10 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
     points.push_back(point);
   }
   project.SetCptPoints(points);
-  // The source line after the points, when the sounding was imported.
+  // The source line after the points, when the sounding was imported, and the
+  // piezocone block, when the sounding gave sleeve friction or pore pressure.
   project.CptSoundingSource.clear();
+  project.CptNetAreaRatio = 0.8;
   if (!in.atEnd()) in.readLine();
   while (!in.atEnd()) {
     const std::string line = in.readLine();
@@ -575,6 +597,20 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
       std::string source = line.substr(kCptSourceTag.size());
       while (!source.empty() && (source.back() == ' ' || source.back() == '\r')) source.pop_back();
       project.CptSoundingSource = source;
+    } else if (line.rfind(kCptPiezoconeTag, 0) == 0) {
+      TWordReader ratio = TWordReader::fromText(line.substr(kCptPiezoconeTag.size()));
+      const double a = ratio.readFloat();
+      if (!(a >= 0.0 && a <= 1.0)) {
+        throw EInOutError("The CPT file " + platform::PathText(path) + " gives the cone a net area ratio of " +
+                          FormatGeneral(a) + "; it lies between 0 and 1.");
+      }
+      project.CptNetAreaRatio = a;
+      const auto star = [](std::string_view word) { return word == "*"; };
+      for (TCptPoint& point : points) {
+        point.fs = in.readFloatOrSkip(star).value_or(std::numeric_limits<double>::quiet_NaN()) * toKsf * qcFactor;
+        point.u2 = in.readFloatOrSkip(star).value_or(std::numeric_limits<double>::quiet_NaN()) * toKsf * qcFactor;
+      }
+      project.SetCptPoints(points);
       break;
     }
   }

@@ -25,16 +25,15 @@ double MillimetresOf(double diameter, bool english) { return english ? diameter 
 double SoundingValueAt(const CptProfile& cpt, double depth, double CptPoint::*member) {
   if (cpt.empty()) return std::nan("");
   if (depth <= cpt[0].depth) return cpt[0].*member;
-  for (std::size_t i = 1; i < cpt.size(); ++i) {
-    if (depth < cpt[i].depth) {
-      const CptPoint& a = cpt[i - 1];
-      const CptPoint& b = cpt[i];
-      const double span = b.depth - a.depth;
-      if (span <= 0.0) return b.*member;
-      return a.*member + (b.*member - a.*member) * (depth - a.depth) / span;
-    }
-  }
-  return cpt.back().*member;
+  // The first reading below the depth (the readings are in depth order).
+  const auto below = std::upper_bound(cpt.begin(), cpt.end(), depth,
+                                      [](double d, const CptPoint& p) { return d < p.depth; });
+  if (below == cpt.end()) return cpt.back().*member;
+  const CptPoint& a = *(below - 1);
+  const CptPoint& b = *below;
+  const double span = b.depth - a.depth;
+  if (span <= 0.0) return b.*member;
+  return a.*member + (b.*member - a.*member) * (depth - a.depth) / span;
 }
 
 // True when increment k reads the sounding (it has no cone resistance of its own).

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import korva
-from conftest import EXAMPLES
+from conftest import EXAMPLES, SOURCE
 
 
 def cli_results(cli, project, tmp_path):
@@ -199,3 +199,18 @@ def test_a_silt_blow_count_gives_the_same_capacity_in_both_unit_systems():
     kn_per_kip = 4.448222
     assert si.end_bearing[-1] == pytest.approx(english.end_bearing[-1] * kn_per_kip, rel=1e-5)
     np.testing.assert_allclose(np.asarray(si.total)[1:], np.asarray(english.total)[1:] * kn_per_kip, rtol=5e-3)
+
+
+def test_unified_method_by_name_and_in_the_results(example_copy):
+    project = korva.Project.read(example_copy(SOURCE / "examples/unified-offshore-si/unified_offshore.kv7d"))
+    assert korva.METHODS[10] == "Unified"
+    r = korva.run(project)
+    unified = r.methods["Unified"]
+    assert unified.code == 10
+    assert r.load_transfer_method == 10
+    # Selected by name alone, its numbers do not change.
+    project.methods = ["Unified"]
+    assert project.methods == [10]
+    again = korva.run(project)
+    assert list(again.methods) == ["Unified"]
+    np.testing.assert_array_equal(again.methods["Unified"].total, unified.total)
