@@ -40,10 +40,11 @@ std::string MethodName(DesignMethod method) { return std::string(InfoOf(method).
 
 // True when `method` reads the sounding at increment `seg`: the increment has no cone
 // resistance of its own, and the method reads one there (every sand increment; a clay
-// increment through the wall annulus of an open pile or the clay end bearing).
+// increment through the wall annulus of an open pile or the clay end bearing, or always
+// for a method whose clay rules read the cone).
 bool ReadsSounding(const RunContext& ctx, DesignMethod method, const Increment& seg) {
   if (ctx.cpt.empty() || seg.coneResistance >= sp(1.0e-5f)) return false;
-  if (IsSand(seg)) return true;
+  if (IsSand(seg) || InfoOf(method).clayFromCone) return true;
   const bool openAnnulus = CptEndSectionInnerDiameter(ctx.input) > sp(1.0e-4f);
   return openAnnulus || ClayEndBearingReadsCone(method, ctx.input);
 }
