@@ -161,8 +161,9 @@ void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const 
         missing.push_back({k, kConeResistance, kUnitSkinFriction});
       }
       if (noBearing) missing.push_back({k, kConeResistance, kUnitEndBearing});
-    } else if (noBearing && seg.undrainedShearStrength > 0.0) {
-      // 9·cu would not be 0: the clay rule read the missing cone resistance.
+    } else if (noBearing && (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone)) {
+      // 9·cu would not be 0 (or the method's clay rule reads the cone alone): the clay
+      // rule read the missing cone resistance.
       missing.push_back({k, kConeResistance, kUnitEndBearing});
     }
   }
