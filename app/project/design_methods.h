@@ -64,7 +64,7 @@ inline constexpr std::array<std::string_view, kMethodCount> kWindowCaptions = {{
     "&ICP/MTD (Imperial College of London) (**)",
     "Fugro (Offshore Driven Piles in Sand) (**)",
     "UWA (University of Western Australia) (**)",
-    "Uni&fied CPT-based Method, Sand and Clay (***)",
+    "Unified CPT-based Method, Sand and Cla&y (***)",
 }};
 
 }  // namespace design_methods_detail
