@@ -31,8 +31,8 @@ for file in ./usr/bin/korva ./usr/bin/WINKORVA2015 ./usr/lib/korva/KORVA2015_DLL
   grep -q " $file\$" "$tmp/contents" || fail "the package lacks $file"
 done
 
-dpkg-deb -x "$deb" "$tmp/root"
-root="$tmp/root"
+dpkg-deb -x "$deb" "$tmp/unpacked"
+root="$tmp/unpacked"
 grep -q "^MimeType=application/x-korva-project;" "$root/usr/share/applications/korva-winkorva2015.desktop" ||
   fail "the desktop entry does not open .kv7d projects"
 run() {

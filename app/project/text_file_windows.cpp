@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "common/platform/system_error.h"
+
 #include <algorithm>
 
 #include "app/project/text_file.h"
@@ -18,15 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string SystemMessage(DWORD error) {
-  char* buffer = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
-  if (buffer != nullptr) ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
-    text.pop_back();
-  }
+  const std::string text = platform::WindowsErrorText(error);
   return text.empty() ? "system error " + std::to_string(error) : text;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "app/design/design_plots.h"
 #include "app/loadtest/interpretation.h"
@@ -176,15 +177,22 @@ std::string WrappedHeader(const std::string& header, std::size_t width) {
   return wrapped;
 }
 
-std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info, const std::string& fileName,
-                                 const TDesignOptions& design, const TResultsSummary& summary) {
-  std::vector<TFlowLine> lines;
+/// The three ways a page's flowing lines grow: running text, fixed-column text, and a
+/// heading that opens a new block.
+auto FlowAppenders(std::vector<TFlowLine>& lines) {
   auto text = [&lines](std::string s) { lines.push_back({TFlowLine::Text, std::move(s)}); };
   auto mono = [&lines](std::string s) { lines.push_back({TFlowLine::Mono, std::move(s)}); };
   auto heading = [&lines](std::string s) {
     lines.push_back({TFlowLine::Gap, kBlockStart});
     lines.push_back({TFlowLine::Heading, std::move(s)});
   };
+  return std::tuple{text, mono, heading};
+}
+
+std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info, const std::string& fileName,
+                                 const TDesignOptions& design, const TResultsSummary& summary) {
+  std::vector<TFlowLine> lines;
+  auto [text, mono, heading] = FlowAppenders(lines);
   lines.push_back({TFlowLine::Heading, "Calculation package: axial capacity of a single driven pile"});
   mono("Project title : " + p.Title);
   mono("Designer      : " + p.DesignerName);
@@ -229,12 +237,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   const std::string dia = english ? " in" : " mm";
   const std::string area = english ? " in^2" : " m^2";
   std::vector<TFlowLine> lines;
-  auto text = [&lines](std::string s) { lines.push_back({TFlowLine::Text, std::move(s)}); };
-  auto mono = [&lines](std::string s) { lines.push_back({TFlowLine::Mono, std::move(s)}); };
-  auto heading = [&lines](std::string s) {
-    lines.push_back({TFlowLine::Gap, kBlockStart});
-    lines.push_back({TFlowLine::Heading, std::move(s)});
-  };
+  auto [text, mono, heading] = FlowAppenders(lines);
 
   heading("Input summary");
   text(std::string("Units: ") + (english ? "English (kips, ft, in)" : "SI (kN, m, mm)") + ".   Loading: " +
@@ -547,7 +550,7 @@ void MethodGraph(TGraphPlot& graph, const TResultPlots& plots, int curve, const 
     for (const TCapacityRow& row : m.rows) factored.Points.push_back({FactoredCapacity(row, factors, tension), row.penetration});
   }
   if (check) {
-    TPlotGuide guide{check->load, DesignLoadLabel(*check), {}};
+    TPlotGuide guide{check->load, DesignLoadLabel(*check), {}, {}, {}};
     const TRequiredPenetration& r = check->methods[static_cast<std::size_t>(curve)];
     if (r.status == TRequiredStatus::Reached) {
       guide.marks.push_back({{check->load, r.penetration},
