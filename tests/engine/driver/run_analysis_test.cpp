@@ -352,7 +352,10 @@ class EntryPoint : public testing::Test {
  protected:
   using Entry = std::int32_t (*)(std::int32_t);
   void SetUp() override {
-    library_ = dlopen(KORVA_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: LeakSanitizer's exit-time scan walks the
+    // thread-local blocks of every module once loaded, and an unmapped one
+    // crashes its tracer.
+    library_ = dlopen(KORVA_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library_, nullptr) << dlerror();
     ikorva_ = reinterpret_cast<Entry>(dlsym(library_, "IKORVA"));
     underscored_ = reinterpret_cast<Entry>(dlsym(library_, "_IKORVA"));
