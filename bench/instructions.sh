@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts instructions with callgrind: whole `korva run` processes on the benchmark projects,
-# process start alone (`korva --help`), and the desktop core's result loading (LoadPlotData
+# the share of the UWA and Unified methods in the largest CPT run, process start alone
+# (`korva --help`), and the desktop core's result loading (LoadPlotData
 # alone, and its whole driver process) on the largest project's plot data file. Counts do
 # not depend on how busy the machine is, unlike wall-clock times.
 #   bash bench/instructions.sh [BUILD_DIR]      (default: build; run by `make bench`)
@@ -38,6 +39,14 @@ row "korva --help (process start)" "$(count -- "$korva" --help)"
 for project in typical largest largest_cpt; do
   row "korva run bench/data/$project.kv7d" "$(count -- "$korva" run "bench/data/$project.kv7d" --out "$work/$project")"
 done
+# The cost of one method within a run (the second pass computes every method of the pass,
+# selected or not, so each run pays it): UWA's unit transfer, and the Unified method's unit
+# transfer and end bearing.
+row "  of which UWA unit transfer, largest_cpt" \
+  "$(count --toggle-collect='korva::UwaUnitTransfer*' -- "$korva" run bench/data/largest_cpt.kv7d --out "$work/uwa")"
+row "  of which Unified unit transfer + end bearing, largest_cpt" \
+  "$(count --toggle-collect='korva::UnifiedUnitTransfer*' --toggle-collect='korva::UnifiedUnitEndBearing*' \
+      -- "$korva" run bench/data/largest_cpt.kv7d --out "$work/unified")"
 plot="$work/largest_cpt/largest_cpt.kv7p"
 row "LoadPlotData, largest_cpt.kv7p" \
   "$(count --toggle-collect='korva::app::LoadPlotData*' -- "$loader" bench/data/largest_cpt.kv7d "$plot")"

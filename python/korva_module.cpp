@@ -650,7 +650,8 @@ PYBIND11_MODULE(_korva, m) {
             std::array<int, app::kMethodCount + 1> flags{};
             for (int code : codes) {
               if (!app::IsMethodCode(code)) {
-                throw py::value_error("method codes run from 1 to 9, not " + std::to_string(code));
+                throw py::value_error("method codes run from 1 to " + std::to_string(app::kMethodCount) + ", not " +
+                                     std::to_string(code));
               }
               flags[static_cast<std::size_t>(code)] = 1;
             }

@@ -188,7 +188,8 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
                                    ? 1000
                                    : given.get<long long>();
         if (wide < 1 || wide > kMethodCount || !IsMethodCode(static_cast<int>(wide))) {
-          throw EDesignFile(where + "method code " + text + " is not 1 to 9");
+          throw EDesignFile(where + "method code " + text + " is not 1 to " +
+                            std::to_string(kMethodCount));
         }
         const int code = static_cast<int>(wide);
         const std::string item = where + "resistance factors of " + MethodShortName(code) + ": ";

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "common/design_method_identity.h"
+
 namespace korva::app {
 
 /// How the ultimate capacity is reduced to the capacity compared with the design load.
@@ -61,8 +63,8 @@ struct TDesignOptions {
   TSafetyApproach approach = TSafetyApproach::FactorOfSafety;
   double compressionFactorOfSafety = kDefaultCompressionFactorOfSafety;
   double tensionFactorOfSafety = kDefaultTensionFactorOfSafety;
-  /// Resistance factors by method file code 1..9 (index 0 unused).
-  std::array<TResistanceFactors, 10> factors{};
+  /// Resistance factors by method file code 1..kMethodCount (index 0 unused).
+  std::array<TResistanceFactors, korva::kMethodCount + 1> factors{};
   /// Revision and signatures printed on the package's first page.
   TSignOff signOff;
   friend bool operator==(const TDesignOptions&, const TDesignOptions&) = default;
@@ -74,7 +76,7 @@ struct TDesignOptions {
 /// other methods and every uplift factor are left for the engineer to enter.
 TDesignOptions DefaultDesignOptions();
 
-/// Returns the source of the default factors of a method code (1..9).
+/// Returns the source of the default factors of a method code (1..kMethodCount).
 TFactorSource DefaultFactorSource(int methodCode);
 
 /// Returns the design load for a loading direction converted into `unitSystem` (1 kips,

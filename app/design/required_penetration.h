@@ -19,7 +19,7 @@ struct TCapacityRow {
 
 /// The printed capacity table of one method.
 struct TMethodCapacity {
-  int methodCode = 0;  ///< file code 1..9
+  int methodCode = 0;  ///< file code 1..kMethodCount
   std::string methodName;
   std::vector<TCapacityRow> rows;
 };

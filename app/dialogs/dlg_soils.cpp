@@ -297,8 +297,9 @@ void TDlgSoils::adhesionChanged(int index) {
 
 void TDlgSoils::applyRules() {
   const auto selected = [this](int code) { return mProject.MethodSelected(code); };
-  const bool offshore = selected(method::kNgi) || selected(method::kIcpMtd) || selected(method::kFugro) ||
-                        selected(method::kUwa);
+  // The qc items matter while a selected method reads cone resistance.
+  bool coneMethod = false;
+  for (const TDesignMethod& m : kDesignMethods) coneMethod = coneMethod || (m.coneBased && selected(m.code));
   // The user-specified values matter while they are a capacity method or the load-transfer one.
   const bool user = selected(method::kUserSpecified) || mProject.LoadTransferMethod == method::kUserSpecified;
   const auto enable = [this](int tab, int column, bool on) {
@@ -331,7 +332,7 @@ void TDlgSoils::applyRules() {
   for (int tab : {kSandTab, kClayTab}) {
     enable(tab, sand_column::kUserSkinFriction, user);
     enable(tab, sand_column::kUserEndBearing, user);
-    enable(tab, sand_column::kQc, offshore);
+    enable(tab, sand_column::kQc, coneMethod);
   }
   enable(kClayTab, clay_column::kPlasticityIndex, selected(method::kIcpMtd));
   enable(kClayTab, clay_column::kYieldStressRatio, selected(method::kIcpMtd));

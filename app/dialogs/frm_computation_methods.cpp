@@ -26,7 +26,8 @@ const char* TransferCaption(int i) { return FindDesignMethod(i + 1)->windowCapti
 /// The capacity box captions: the load-transfer captions without the curve marks.
 QString CapacityCaption(const char* caption) {
   QString text = QString::fromLatin1(caption);
-  if (text.endsWith(QLatin1String(" (**)"))) text.chop(5);
+  if (text.endsWith(QLatin1String(" (***)"))) text.chop(6);
+  else if (text.endsWith(QLatin1String(" (**)"))) text.chop(5);
   else if (text.endsWith(QLatin1String(" (*)"))) text.chop(4);
   return text;
 }
@@ -64,14 +65,15 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   auto* transferGroup = new QGroupBox(tr("Method for Unit Load Transfers (and shape of Load-Transfer Curves)"), settlement);
   auto* transferLayout = new QVBoxLayout(transferGroup);
   auto* transfers = new QButtonGroup(this);
-  for (int i = 0; i < kMethodCount; ++i) {
+  for (int i = 0; i < app::kMethodCount; ++i) {
     auto* button = new QRadioButton(tr(TransferCaption(i)), transferGroup);
     transfers->addButton(button, i + 1);
     transferLayout->addWidget(button);
     mTransfer[static_cast<std::size_t>(i)] = button;
   }
   for (const char* note : {"Notes on shape of load-transfer curves:", "(*) Uses Reese/Skempton/Mosher curves",
-                           "(**) Uses API RP 2A Curves"}) {
+                           "(**) Uses API RP 2A Curves",
+                           "(***) Uses the Unified CPT-based curves in sand, API RP 2A in clay"}) {
     transferLayout->addWidget(new QLabel(tr(note), transferGroup));
   }
   settlementLayout->addWidget(transferGroup);
@@ -92,7 +94,7 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   auto* capacityGroup = new QGroupBox(tr("Computation Methods for Pile Capacity"), capacity);
   auto* boxLayout = new QGridLayout(capacityGroup);
   boxLayout->addWidget(new QLabel(tr("Select one or more method(s)"), capacityGroup), 0, 0, 1, 2);
-  for (int i = 0; i < kMethodCount; ++i) {
+  for (int i = 0; i < app::kMethodCount; ++i) {
     auto* box = new QCheckBox(CapacityCaption(TransferCaption(i)), capacityGroup);
     auto* ls = new QLabel(QStringLiteral("LS"), capacityGroup);
     ls->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000"));
@@ -104,14 +106,14 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
   }
   auto* selectAll = new QPushButton(tr("Select All"), capacityGroup);
   auto* clear = new QPushButton(tr("Clear Selections"), capacityGroup);
-  boxLayout->addWidget(selectAll, kMethodCount + 1, 0);
-  boxLayout->addWidget(clear, kMethodCount + 2, 0);
+  boxLayout->addWidget(selectAll, app::kMethodCount + 1, 0);
+  boxLayout->addWidget(clear, app::kMethodCount + 2, 0);
   mSiltNote = new QLabel(capacityGroup);
   mSiltNote->setObjectName(QStringLiteral("siltNote"));
   mSiltNote->setWordWrap(true);
   mSiltNote->setStyleSheet(QStringLiteral("color: #9a3a00;"));
   mSiltNote->setVisible(false);
-  boxLayout->addWidget(mSiltNote, kMethodCount + 3, 0, 1, 2);
+  boxLayout->addWidget(mSiltNote, app::kMethodCount + 3, 0, 1, 2);
   capacityLayout->addWidget(capacityGroup, 0, 0, 3, 1);
 
   auto* criticalPanel = new QGroupBox(tr("Critical Depth Method for Sand"), capacity);
@@ -180,7 +182,7 @@ TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* 
 }
 
 int TfrmComputationMethods::transferMethod() const {
-  for (int i = 0; i < kMethodCount; ++i) {
+  for (int i = 0; i < app::kMethodCount; ++i) {
     if (mTransfer[static_cast<std::size_t>(i)]->isChecked()) return i + 1;
   }
   return method::kApi;
@@ -192,7 +194,7 @@ void TfrmComputationMethods::FormActivate() {
   transferButton(IsMethodCode(p.LoadTransferMethod) ? p.LoadTransferMethod : method::kApi)
       ->setChecked(true);
   (p.TZFactorMode == 1 ? mReduced : mUnfactored)->setChecked(true);
-  for (int code = 1; code <= kMethodCount; ++code) capacityBox(code)->setChecked(p.MethodSelected(code));
+  for (int code = 1; code <= app::kMethodCount; ++code) capacityBox(code)->setChecked(p.MethodSelected(code));
   mCritical[static_cast<std::size_t>(p.CriticalDepthMode >= 0 && p.CriticalDepthMode <= 2 ? p.CriticalDepthMode : 0)]
       ->setChecked(true);
   mCriticalDepth->setUnits(p.UnitSystem);
@@ -206,16 +208,16 @@ void TfrmComputationMethods::FormActivate() {
   updateSiltNote();
 }
 
-std::array<bool, kMethodCount> TfrmComputationMethods::checkedMethods() const {
-  std::array<bool, kMethodCount> checked{};
-  for (int code = 1; code <= kMethodCount; ++code) checked[static_cast<std::size_t>(code - 1)] = capacityBox(code)->isChecked();
+std::array<bool, app::kMethodCount> TfrmComputationMethods::checkedMethods() const {
+  std::array<bool, app::kMethodCount> checked{};
+  for (int code = 1; code <= app::kMethodCount; ++code) checked[static_cast<std::size_t>(code - 1)] = capacityBox(code)->isChecked();
   return checked;
 }
 
 bool TfrmComputationMethods::siltGoes() const {
   // Silt is analysed with USACE alone. A project read with silt beside other methods keeps it
   // until the user changes the selection here.
-  const std::array<bool, kMethodCount> checked = checkedMethods();
+  const std::array<bool, app::kMethodCount> checked = checkedMethods();
   if (checked == mMethodsAtStart) return false;
   const int count = static_cast<int>(std::count(checked.begin(), checked.end(), true));
   if (checked[method::kUsace - 1] && count == 1) return false;
@@ -244,7 +246,7 @@ void TfrmComputationMethods::updateSiltNote() {
 void TfrmComputationMethods::applyRules() {
   const int transfer = transferMethod();
   mFilling = true;
-  for (int code = 1; code <= kMethodCount; ++code) lsLabel(code)->setVisible(code == transfer);
+  for (int code = 1; code <= app::kMethodCount; ++code) lsLabel(code)->setVisible(code == transfer);
   capacityBox(transfer)->setChecked(true);
   mFilling = false;
   const bool usace = capacityBox(method::kUsace)->isChecked();
@@ -277,7 +279,7 @@ void TfrmComputationMethods::storeControls() {
   TProgramData& p = project();
   store(p.LoadTransferMethod, transferMethod());
   store(p.TZFactorMode, mReduced->isChecked() ? 1 : 0);
-  for (int code = 1; code <= kMethodCount; ++code) {
+  for (int code = 1; code <= app::kMethodCount; ++code) {
     store(p.CapacityMethods[static_cast<std::size_t>(code)], capacityBox(code)->isChecked() ? 1 : 0);
   }
   for (int mode = 0; mode < 3; ++mode) {

@@ -25,7 +25,7 @@ public:
 
   void FormActivate() override;
 
-  /// Controls by method code 1..9.
+  /// Controls by method code 1..kMethodCount.
   QRadioButton* transferButton(int code) const { return mTransfer[static_cast<std::size_t>(code - 1)]; }
   QCheckBox* capacityBox(int code) const { return mCapacity[static_cast<std::size_t>(code - 1)]; }
   QLabel* lsLabel(int code) const { return mLs[static_cast<std::size_t>(code - 1)]; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 #include "app/controls/number_text.h"
@@ -281,6 +282,9 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   }
   const double depthFactor = ToProjectFactor(sounding.depthUnit, unitSystem, "L2");
   const double qcFactor = ToProjectFactor(sounding.qcUnit, unitSystem, "F1/L2^2");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double fsFactor = sounding.fsUnit ? ToProjectFactor(*sounding.fsUnit, unitSystem, "F1/L2^2") : nan;
+  const double u2Factor = sounding.u2Unit ? ToProjectFactor(*sounding.u2Unit, unitSystem, "F1/L2^2") : nan;
   std::vector<TCptPoint> points;
   points.reserve(sounding.readings.size());
   int previousLine = 0;
@@ -297,7 +301,10 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
                        std::to_string(previousLine) + ".";
       return result;
     }
-    const TCptPoint point{.depth = value * depthFactor, .qc = reading.qc * qcFactor};
+    const TCptPoint point{.depth = value * depthFactor,
+                          .qc = reading.qc * qcFactor,
+                          .fs = reading.fs * fsFactor,
+                          .u2 = reading.u2 * u2Factor};
     // No sounding reaches these; such a value is a damaged or misread file, not a reading.
     if (!(std::fabs(point.depth) <= kMaxAbsDepth) || !(std::fabs(point.qc) <= kMaxAbsQc)) {
       result.message = "Line " + std::to_string(reading.line) + ": the depth " + FormatGeneral(value) +
@@ -331,6 +338,8 @@ TCptPoints SoundingPoints(const TCptSounding& sounding, TCptDepthReference depth
   for (TCptPoint& point : result.points) {
     point.qc = RoundToCptPrecision(point.qc);
     point.depth = RoundToCptPrecision(point.depth);
+    if (std::isfinite(point.fs)) point.fs = RoundToCptPrecision(point.fs);
+    if (std::isfinite(point.u2)) point.u2 = RoundToCptPrecision(point.u2);
   }
   result.ok = true;
   return result;
@@ -346,12 +355,21 @@ std::vector<TCptPoint> ReduceCptPoints(const std::vector<TCptPoint>& points, std
   double sumQc = 0.0;
   double sumDepth = 0.0;
   std::size_t count = 0;
+  // Sleeve friction and pore pressure are averaged over the readings that give them.
+  double sumFs = 0.0;
+  double sumU2 = 0.0;
+  std::size_t countFs = 0;
+  std::size_t countU2 = 0;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const auto flush = [&] {
     if (count > 0) {
-      reduced.push_back({.depth = sumDepth / static_cast<double>(count), .qc = sumQc / static_cast<double>(count)});
+      reduced.push_back({.depth = sumDepth / static_cast<double>(count),
+                         .qc = sumQc / static_cast<double>(count),
+                         .fs = countFs > 0 ? sumFs / static_cast<double>(countFs) : nan,
+                         .u2 = countU2 > 0 ? sumU2 / static_cast<double>(countU2) : nan});
     }
-    sumQc = sumDepth = 0.0;
-    count = 0;
+    sumQc = sumDepth = sumFs = sumU2 = 0.0;
+    count = countFs = countU2 = 0;
   };
   for (const TCptPoint& point : points) {
     // Interval k holds depths from top + k·range/n up to the next boundary; the last one
@@ -367,6 +385,14 @@ std::vector<TCptPoint> ReduceCptPoints(const std::vector<TCptPoint>& points, std
     sumQc += point.qc;
     sumDepth += point.depth;
     ++count;
+    if (std::isfinite(point.fs)) {
+      sumFs += point.fs;
+      ++countFs;
+    }
+    if (std::isfinite(point.u2)) {
+      sumU2 += point.u2;
+      ++countU2;
+    }
   }
   flush();
   return reduced;

@@ -1,66 +1,90 @@
 // The design methods as the desktop program knows them, in one table: the code each has in
 // the project file, its place in the capacity tables, plot data blocks and result curves, and
-// the words shown for it. Adding a method means a row here (and its formulas in the engine).
+// the words shown for it. The codes, order, names and traits come from the identity table the
+// engine shares (common/design_method_identity.h); only the window captions are the
+// desktop's own.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "common/design_method_identity.h"
+
 namespace korva::app {
 
-/// Method codes shared by `LoadTransferMethod` and the indexes of `CapacityMethods`.
+/// Method codes shared by `LoadTransferMethod` and the indexes of `CapacityMethods`: the
+/// file codes of the shared identity table.
 namespace method {
-inline constexpr int kFhwa = 1;
-inline constexpr int kUsace = 2;
-inline constexpr int kLambda = 3;
-inline constexpr int kApi = 4;
-inline constexpr int kUserSpecified = 5;
-inline constexpr int kNgi = 6;
-inline constexpr int kIcpMtd = 7;
-inline constexpr int kFugro = 8;
-inline constexpr int kUwa = 9;
+constexpr int CodeOf(DesignMethod m) { return IdentityOf(m).fileCode; }
+inline constexpr int kFhwa = CodeOf(DesignMethod::kFhwa);
+inline constexpr int kUsace = CodeOf(DesignMethod::kUsace);
+inline constexpr int kLambda = CodeOf(DesignMethod::kRevisedLambda);
+inline constexpr int kApi = CodeOf(DesignMethod::kApi);
+inline constexpr int kUserSpecified = CodeOf(DesignMethod::kUserSpecified);
+inline constexpr int kNgi = CodeOf(DesignMethod::kNgi);
+inline constexpr int kIcpMtd = CodeOf(DesignMethod::kIcpMtd);
+inline constexpr int kFugro = CodeOf(DesignMethod::kFugro);
+inline constexpr int kUwa = CodeOf(DesignMethod::kUwa);
+inline constexpr int kUnified = CodeOf(DesignMethod::kUnified);
 }  // namespace method
 
-inline constexpr int kMethodCount = 9;
+inline constexpr int kMethodCount = korva::kMethodCount;
 
 /// One design method.
 struct TDesignMethod {
   /// Code in the project file: the value of `LoadTransferMethod` and the position in
-  /// `CapacityMethods`, 1..9.
+  /// `CapacityMethods`, 1..kMethodCount.
   int code;
   /// The method's one name: the engine's, in its report, capacity summary and messages, and
   /// the desktop's, in curve legends, the results summary, the design window, the
   /// calculation package and workbook sheets.
   std::string_view summaryName;
   /// Caption in the computation-methods window: with its mnemonic and the mark of the
-  /// load-transfer curves it uses, (*) or (**).
+  /// load-transfer curves it uses, (*), (**) or (***).
   std::string_view windowCaption;
-  /// The method reads cone resistance (a layer's own, else the CPT sounding's), as the
-  /// engine's method table says.
+  /// The method reads cone resistance (a layer's own, else the CPT sounding's).
   bool coneBased = false;
-  /// The method reads the friction angle of sand, as the engine's method table says.
+  /// The method reads the friction angle of sand.
   bool readsSandFrictionAngle = false;
+  /// The method's clay friction reads the remolded shear strength.
+  bool needsRemoldedStrength = false;
 };
 
-/// Every method, in the order of the capacity tables, the plot data blocks and the result
-/// curves: user-specified first, then by code.
-inline constexpr std::array<TDesignMethod, kMethodCount> kDesignMethods = {{
-    {method::kUserSpecified, "User-specified", "Load-transfer Units specified by &User (*)", false, false},
-    {method::kFhwa, "FHWA", "FHWA (Fe&deral Highway Administration) (*)", false, true},
-    {method::kUsace, "USACE", "USACE (U.S. Army Corps of &Engineers) (*)", false, true},
-    {method::kLambda, "Revised Lambda", "Revised &Lambda (*)", false, true},
-    {method::kApi, "API RP 2A", "&API RP 2A (American Petroleum Institute) (**)", false, true},
-    {method::kNgi, "NGI", "&NGI (Norwegian Geotechnical Institute) (**)", true, false},
-    {method::kIcpMtd, "ICP/MTD", "&ICP/MTD (Imperial College of London) (**)", true, true},
-    {method::kFugro, "Fugro", "Fugro (Offshore Driven Piles in Sand) (**)", true, false},
-    {method::kUwa, "UWA", "UWA (University of Western Australia) (**)", true, true},
+namespace design_methods_detail {
+
+// The captions of the computation-methods window, in identity order.
+inline constexpr std::array<std::string_view, kMethodCount> kWindowCaptions = {{
+    "Load-transfer Units specified by &User (*)",
+    "FHWA (Fe&deral Highway Administration) (*)",
+    "USACE (U.S. Army Corps of &Engineers) (*)",
+    "Revised &Lambda (*)",
+    "&API RP 2A (American Petroleum Institute) (**)",
+    "&NGI (Norwegian Geotechnical Institute) (**)",
+    "&ICP/MTD (Imperial College of London) (**)",
+    "Fugro (Offshore Driven Piles in Sand) (**)",
+    "UWA (University of Western Australia) (**)",
+    "Unified CPT-based Method, Sand and Cla&y (***)",
 }};
 
-/// Returns true for a method code, 1..9.
+}  // namespace design_methods_detail
+
+/// Every method, in the order of the capacity tables, the plot data blocks and the result
+/// curves (the shared identity table's order: user-specified first, then by code).
+inline constexpr std::array<TDesignMethod, kMethodCount> kDesignMethods = [] {
+  std::array<TDesignMethod, kMethodCount> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const MethodIdentity& id = kMethodIdentities[i];
+    rows[i] = {id.fileCode, id.summaryName, design_methods_detail::kWindowCaptions[i],
+               id.coneBased, id.readsSandFrictionAngle, id.needsRemoldedStrength};
+  }
+  return rows;
+}();
+
+/// Returns true for a method code, 1..kMethodCount.
 constexpr bool IsMethodCode(int code) { return code >= 1 && code <= kMethodCount; }
 
-/// Returns the table row of a method code, or nullptr outside 1..9.
+/// Returns the table row of a method code, or nullptr outside 1..kMethodCount.
 constexpr const TDesignMethod* FindDesignMethod(int code) {
   for (const TDesignMethod& m : kDesignMethods) {
     if (m.code == code) return &m;
@@ -75,7 +99,7 @@ inline constexpr std::array<int, kMethodCount> kMethodCurveOrder = [] {
   return order;
 }();
 
-// The table is complete: every code 1..9 once.
+// The table is complete: every code 1..kMethodCount once.
 static_assert([] {
   for (int code = 1; code <= kMethodCount; ++code) {
     int rows = 0;
@@ -86,7 +110,7 @@ static_assert([] {
 }());
 
 /// Returns the name of a method code ("FHWA", "Revised Lambda", "ICP/MTD", ...), empty
-/// outside 1..9.
+/// outside 1..kMethodCount.
 inline std::string MethodShortName(int code) {
   const TDesignMethod* m = FindDesignMethod(code);
   return m != nullptr ? std::string(m->summaryName) : std::string();

@@ -72,6 +72,8 @@ void TProgramData::SetUnits(int system) {
   const double qcFactor = ConversionFactor(from, system, "F1/L2^2");
   for (TCptPoint& p : Tables().cptPoints) {
     p.qc *= qcFactor;
+    p.fs *= qcFactor;
+    p.u2 *= qcFactor;
     p.depth *= depthFactor;
   }
 }

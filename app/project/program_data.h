@@ -47,7 +47,7 @@ public:
   /// points change only when the project's system changes.
   void SetUnits(int system);
 
-  /// Returns true when the method code (1..9) is selected for capacity.
+  /// Returns true when the method code (1..kMethodCount) is selected for capacity.
   bool MethodSelected(int code) const;
   /// Returns the number of methods selected for capacity.
   int SelectedMethodCount() const;
@@ -98,8 +98,8 @@ public:
   std::array<double, kMaxResultPoints> ResultDepths{};
   std::array<double, kMaxResultPoints> ResultSkinFriction{};
   std::array<double, kMaxResultPoints> ResultTipResistance{};
-  /// Selection flags indexed by method code 1..9 (index 0 is unused).
-  std::array<int, kMethodCount + 1> CapacityMethods{0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+  /// Selection flags indexed by method code 1..kMethodCount (index 0 is unused).
+  std::array<int, kMethodCount + 1> CapacityMethods{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   int PlotDepthCount = 0;
   int CptDataLines = 0;
   int CptColumns = 0;
@@ -108,6 +108,9 @@ public:
   /// Where the project's CPT points came from when imported ("a2_cpt1.gef, sounding CPT1
   /// (GEF)"); kept in the CPT data file after the points, empty when not known.
   std::string CptSoundingSource;
+  /// Net area ratio a of the cone, for qt = qc + u2 (1 − a) (the Unified method's clay);
+  /// kept in the CPT data file with the pore pressures.
+  double CptNetAreaRatio = 0.8;
   /// Set when the project file could not be read to its end, so that the next Save asks
   /// for a name instead of overwriting the original with a partial project.
   bool ReadFailed = false;

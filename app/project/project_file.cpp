@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -165,8 +166,14 @@ std::string InputDataFileText(const TProgramData& p) {
                 .add(p.LoadTransferMethod)
                 .add(p.TZFactorMode)
                 .text(kEndsWithValue));
+  // The first nine flags always; the flag of a method added later only when it (or one
+  // after it) is set, so that a project not selecting it is the file older programs read.
+  int flags = kRequiredMethodFlags;
+  for (int code = kRequiredMethodFlags + 1; code <= kMethodCount; ++code) {
+    if (p.CapacityMethods[static_cast<std::size_t>(code)] != 0) flags = code;
+  }
   TRecord methods;
-  for (int code = 1; code <= kMethodCount; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
+  for (int code = 1; code <= flags; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
   file.line(methods.text(kEndsWithBlank));
   file.line(TRecord().table(p.ProfileBottomDepth).real(p.ConstantSectionArea).text(kEndsWithValue));
   for (int row = 0; row < tables.layerCount(); ++row) {
@@ -336,10 +343,15 @@ void TProjectReader::read() {
   p.LoadTransferMethod = in.readInteger();
   if (since2014()) {
     p.TZFactorMode = in.readInteger();
-    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = in.readInteger();
+    for (int code = 1; code <= kMethodCount; ++code) {
+      // A later method's flag is on the line only when written (see the writer).
+      const bool present = code <= kRequiredMethodFlags || in.wordCount() >= static_cast<std::size_t>(code);
+      p.CapacityMethods[static_cast<std::size_t>(code)] = present ? in.readInteger() : 0;
+    }
   } else {
-    // The oldest format ran every method; the user's own values only when asked for.
-    for (int code = 1; code <= kMethodCount; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
+    // The oldest format ran every method it knew (the first nine); the user's own values
+    // only when asked for.
+    for (int code = 1; code <= kRequiredMethodFlags; ++code) p.CapacityMethods[static_cast<std::size_t>(code)] = 1;
     p.CapacityMethods[method::kUserSpecified] = p.LoadTransferMethod == method::kUserSpecified ? 1 : 0;
   }
   p.ProfileBottomDepth = in.readFloat();
@@ -487,6 +499,16 @@ namespace {
 /// (the engine among them) stop before it.
 constexpr std::string_view kCptSourceTag = "source ";
 
+/// The line that opens the piezocone block after the points (and the source line): the
+/// cone's net area ratio, then sleeve friction and pore pressure per point ("*" where
+/// not given, psf or kPa like qc). Written only when a point has either value, so the
+/// file of a sounding without them is the file older programs read; they, and the
+/// engine's readers of the points, stop before it.
+constexpr std::string_view kCptPiezoconeTag = "piezocone ";
+
+std::string CptValue(double value, double factor) {
+  return std::isfinite(value) ? CptReal(value * factor) : std::string("*");
+}
 /// The CPT data file without its source line: the unit code and count, then the points.
 std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
@@ -512,6 +534,14 @@ std::string CptDataText(const TProgramData& project) {
     TTextFileBuilder line;
     line.line(std::string(kCptSourceTag) + source);
     text += line.text();
+  }
+  const std::vector<TCptPoint>& points = project.CptPoints();
+  if (HasPiezoconeValues(points)) {
+    const double factor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
+    TTextFileBuilder block;
+    block.line(std::string(kCptPiezoconeTag) + CptReal(project.CptNetAreaRatio));
+    for (const TCptPoint& point : points) block.line("  " + CptValue(point.fs, factor) + "  " + CptValue(point.u2, factor));
+    text += block.text();
   }
   return text;
 }
@@ -591,8 +621,10 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
     points.push_back(point);
   }
   project.SetCptPoints(points);
-  // The source line after the points, when the sounding was imported.
+  // The source line after the points, when the sounding was imported, and the
+  // piezocone block, when the sounding gave sleeve friction or pore pressure.
   project.CptSoundingSource.clear();
+  project.CptNetAreaRatio = 0.8;
   if (!in.atEnd()) in.readLine();
   while (!in.atEnd()) {
     const std::string line = in.readLine();
@@ -600,6 +632,20 @@ void ReadCptWords(TProgramData& project, TWordReader& in, const std::filesystem:
       std::string source = line.substr(kCptSourceTag.size());
       while (!source.empty() && (source.back() == ' ' || source.back() == '\r')) source.pop_back();
       project.CptSoundingSource = source;
+    } else if (line.rfind(kCptPiezoconeTag, 0) == 0) {
+      TWordReader ratio = TWordReader::fromText(line.substr(kCptPiezoconeTag.size()));
+      const double a = ratio.readFloat();
+      if (!(a >= 0.0 && a <= 1.0)) {
+        throw EInOutError("The CPT file " + platform::PathText(path) + " gives the cone a net area ratio of " +
+                          FormatGeneral(a) + "; it lies between 0 and 1.");
+      }
+      project.CptNetAreaRatio = a;
+      const auto star = [](std::string_view word) { return word == "*"; };
+      for (TCptPoint& point : points) {
+        point.fs = in.readFloatOrSkip(star).value_or(std::numeric_limits<double>::quiet_NaN()) * toKsf * qcFactor;
+        point.u2 = in.readFloatOrSkip(star).value_or(std::numeric_limits<double>::quiet_NaN()) * toKsf * qcFactor;
+      }
+      project.SetCptPoints(points);
       break;
     }
   }

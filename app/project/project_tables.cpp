@@ -3,6 +3,7 @@
 // with the project's modified mark.
 #include "app/project/project_tables.h"
 
+#include <cmath>
 #include <algorithm>
 
 namespace korva::app {
@@ -234,6 +235,13 @@ bool TProjectTables::IsModified() const {
   if (mModified) return true;
   for (const TGridTable* table : {&tblDataSand, &tblDataClay, &tblDataSilt, &soilLayers, &TblTZDepth, &sectionAreas}) {
     if (table->isModified()) return true;
+  }
+  return false;
+}
+
+bool HasPiezoconeValues(const std::vector<TCptPoint>& points) {
+  for (const TCptPoint& p : points) {
+    if (std::isfinite(p.fs) || std::isfinite(p.u2)) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // with the project's modified mark.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "app/controls/grid_table.h"
@@ -78,7 +79,14 @@ inline constexpr int kMaxBlowCount = 100;
 struct TCptPoint {
   double depth = 0.0;  ///< ft or m below the ground surface
   double qc = 0.0;     ///< cone resistance, ksf or kPa
+  /// Sleeve friction and pore pressure behind the cone, ksf or kPa; NaN when the sounding
+  /// does not give them (typed points never do).
+  double fs = std::numeric_limits<double>::quiet_NaN();
+  double u2 = std::numeric_limits<double>::quiet_NaN();
 };
+
+/// True when any point carries a sleeve friction or a pore pressure.
+bool HasPiezoconeValues(const std::vector<TCptPoint>& points);
 
 /// Adhesion method texts of a clay layer, by code 0..3.
 extern const char* const kAdhesionMethodTexts[4];

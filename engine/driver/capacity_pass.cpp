@@ -16,10 +16,7 @@
 #include "engine/io/fortran_format.h"
 #include "engine/io/load_transfer_report.h"
 #include "engine/methods/cone_resistance.h"
-#include "engine/methods/fhwa.h"
 #include "engine/methods/method_table.h"
-#include "engine/methods/offshore_methods.h"
-#include "engine/methods/onshore_methods.h"
 #include "engine/methods/user_specified.h"
 
 namespace korva {
@@ -32,7 +29,7 @@ bool Selected(const AnalysisInput& input, DesignMethod method) {
 }
 
 MethodInputs InputsOf(const RunContext& ctx) {
-  return {ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data()};
+  return {ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data(), ctx.waterTableDepth};
 }
 
 // Index of the soil layer (two soil points each) whose values increment k takes: the
@@ -118,17 +115,7 @@ void RunMethod(RunContext& ctx, DesignMethod method) {
     // The cause first: a cone resistance of 0 from a blow count below 0, then what the
     // method could not compute from it.
     if (ConeBased(method)) NoteBlowCountsBelowZero(ctx, missing);
-    switch (method) {
-      case DesignMethod::kFhwa: FhwaUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kUsace: UsaceUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kRevisedLambda: RevisedLambdaUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kApi: ApiUnitTransfer(in, run.transfer); break;
-      case DesignMethod::kNgi: NgiUnitTransfer(in, run.transfer, &missing); break;
-      case DesignMethod::kIcpMtd: IcpUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kFugro: FugroUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kUwa: UwaUnitTransfer(in, run.transfer, &messages, &missing); break;
-      case DesignMethod::kUserSpecified: break;
-    }
+    InfoOf(method).unitTransfer(in, run.transfer, &messages, &missing);
     ComputeUnitEndBearing(method, in, ctx.stress.criticalDepthSetting, ctx.usaceClassStresses, run.transfer);
     ComputeTipResistance(method, in, run.transfer, ctx.waterTableDepth, run.tipResistance);
     // Warnings of the method's rules go to the report, for the methods whose results the
@@ -203,7 +190,14 @@ void HandOff(RunContext& ctx) {
   const bool reduced = ctx.input.tzFactorMode == 1;
   CapacityHandOff& handOff = ctx.stores->handOff;
   handOff.rows = 0;
+  const MethodInputs in = InputsOf(ctx);
+  const double pa = FrictionAtmosphericPressure(ctx.input.english());
+  const int lastIncrement = ctx.profile.segmentCount() - 1;
   for (int j : PrintedNodes(ctx.nodes.nodeCount, ctx.input.printEvery)) {
+    // The increment that starts at the node: its cone resistance and stress at the top.
+    const int k = std::min(j, lastIncrement);
+    handOff.coneResistance[handOff.rows] = k >= 0 ? ConeResistanceAtDepth(in, k, pa) : 0.0;
+    handOff.verticalStress[handOff.rows] = k >= 0 ? ctx.profile.effectiveStress[k].top : 0.0;
     handOff.penetration[handOff.rows] = ctx.nodes.nodeDepth[j];
     handOff.skinFriction[handOff.rows] = reduced ? run.transfer.factoredSkinFriction[j] : run.transfer.skinFriction[j];
     handOff.tip[handOff.rows] = reduced ? run.tip[j] : run.tipResistance.tip[j];

@@ -40,10 +40,11 @@ std::string MethodName(DesignMethod method) { return std::string(InfoOf(method).
 
 // True when `method` reads the sounding at increment `seg`: the increment has no cone
 // resistance of its own, and the method reads one there (every sand increment; a clay
-// increment through the wall annulus of an open pile or the clay end bearing).
+// increment through the wall annulus of an open pile or the clay end bearing, or always
+// for a method whose clay rules read the cone).
 bool ReadsSounding(const RunContext& ctx, DesignMethod method, const Increment& seg) {
   if (ctx.cpt.empty() || seg.coneResistance >= sp(1.0e-5f)) return false;
-  if (IsSand(seg)) return true;
+  if (IsSand(seg) || InfoOf(method).clayFromCone) return true;
   const bool openAnnulus = CptEndSectionInnerDiameter(ctx.input) > sp(1.0e-4f);
   return openAnnulus || ClayEndBearingReadsCone(method, ctx.input);
 }
@@ -160,8 +161,9 @@ void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const 
         missing.push_back({k, kConeResistance, kUnitSkinFriction});
       }
       if (noBearing) missing.push_back({k, kConeResistance, kUnitEndBearing});
-    } else if (noBearing && seg.undrainedShearStrength > 0.0) {
-      // 9·cu would not be 0: the clay rule read the missing cone resistance.
+    } else if (noBearing && (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone)) {
+      // 9·cu would not be 0 (or the method's clay rule reads the cone alone): the clay
+      // rule read the missing cone resistance.
       missing.push_back({k, kConeResistance, kUnitEndBearing});
     }
   }
@@ -175,8 +177,9 @@ void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitT
     const bool noFriction = seg.topDepth > kDepthTolerance && BothZero(transfer.outer[k]);
     const bool noBearing = BothZero(transfer.unitEndBearing[k]);
     if (!IsSand(seg)) {
-      // Clay without undrained strength (none entered, none from a layer qc).
-      if (seg.undrainedShearStrength > 0.0) continue;
+      // Clay without undrained strength (none entered, none from a layer qc); a method
+      // whose clay rules read the cone alone does not miss it.
+      if (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone) continue;
       if (noFriction) missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
       if (noBearing) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
     } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !InfoOf(method).coneBased) {

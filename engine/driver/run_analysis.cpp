@@ -92,7 +92,7 @@ bool ReadCpt(RunContext& ctx, const RunRequest& request) {
   std::istream& in = cptText != nullptr ? static_cast<std::istream&>(text) : file;
   int outOfOrder = 0;
   try {
-    outOfOrder = io::ReadCptDataFile(in, label, ctx.cpt);
+    outOfOrder = io::ReadCptDataFile(in, label, ctx.cpt, &ctx.input.coneNetAreaRatio);
   } catch (const io::InputError& e) {
     Stop(ctx, e.what());
     return false;

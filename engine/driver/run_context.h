@@ -87,7 +87,7 @@ struct RunContext {
   bool userMethodComputed = false;
 
 
-  MethodRun& method(DesignMethod m) { return stores->methods[static_cast<std::size_t>(static_cast<int>(m) - 1)]; }
+  MethodRun& method(DesignMethod m) { return stores->methods[static_cast<std::size_t>(MethodIndex(m))]; }
   LoadSettlementResult& settlement() { return stores->settlement; }
   LoadTransferCurves& curves() { return stores->curves; }
   std::array<ExtraTzCurve, kMaxExtraTzDepths>& extraCurves() { return stores->extraCurves; }

@@ -1,6 +1,7 @@
 // Readers of the input data file (the project file) and of the CPT data file.
 #include "engine/io/input_data_file.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/io/fortran_format.h"
@@ -165,14 +166,19 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   reader.RequireRange(input.incrementLength, 0.0, kMaxLength, "INCREMENT LENGTH");
   reader.RequireRange(input.taperAngle, 0.0, 45.0, "TAPER ANGLE");
   reader.RequireCode(pileType, 1, 7, "PILE TYPE CODE");
-  reader.RequireCode(input.loadTransferMethod, 1, 9, "LOAD-TRANSFER METHOD CODE");
+  reader.RequireCode(input.loadTransferMethod, 1, kMethodCount, "LOAD-TRANSFER METHOD CODE");
   reader.RequireCode(input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
   input.pileType = static_cast<PileType>(pileType);  // the type codes are the enumerators' values
 
   reader.BeginRecord("RECORD 8 (CAPACITY METHODS)");
   // The flag names are string literals in the method table, so their data end in a NUL.
   const auto flagName = [](int m) { return InfoOfFileCode(m + 1).flagName.data(); };
-  for (int m = 0; m < kMethodCount; ++m) input.capacityMethods[m] = reader.ReadInteger(flagName(m));
+  // The first nine flags are always there; the flag of a method added later is written
+  // only when set (or when a later one is), on the same line, and is 0 when absent.
+  for (int m = 0; m < kMethodCount; ++m) {
+    const bool present = m < kRequiredMethodFlags || reader.HasValueOnLine();
+    input.capacityMethods[m] = present ? reader.ReadInteger(flagName(m)) : 0;
+  }
   for (int m = 0; m < kMethodCount; ++m) reader.RequireCode(input.capacityMethods[m], 0, 1, flagName(m));
 
   reader.BeginRecord("RECORD 9");
@@ -254,7 +260,7 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   if (input.criticalDepthMode == 2) reader.RequirePositive(input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
 }
 
-int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt) {
+int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt, double* netAreaRatio) {
   RecordReader reader(in, fileLabel);
   cpt.clear();
   reader.BeginRecord("LINE 1");
@@ -273,6 +279,18 @@ int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& 
     reader.RequireRange(p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
     if (!cpt.empty() && p.depth <= cpt.back().depth && firstOutOfOrder == 0) firstOutOfOrder = reader.lineNumber();
     cpt.push(p);
+  }
+  if (!reader.SkipToLineStartingWith(kPiezoconeTag)) return firstOutOfOrder;
+  const double ratio = reader.ReadReal("NET AREA RATIO");
+  reader.RequireRange(ratio, 0.0, 1.0, "NET AREA RATIO");
+  if (netAreaRatio != nullptr) *netAreaRatio = ratio;
+  for (int i = 1; i <= count; ++i) {
+    reader.BeginRecord("PIEZOCONE POINT " + std::to_string(i));
+    CptPoint& p = cpt[static_cast<std::size_t>(i - 1)];
+    p.sleeveFriction = reader.ReadRealOrMissing("SLEEVE FRICTION");
+    p.porePressure = reader.ReadRealOrMissing("PORE PRESSURE");
+    if (std::isfinite(p.sleeveFriction)) reader.RequireRange(p.sleeveFriction, 0.0, kMaxStress, "SLEEVE FRICTION");
+    if (std::isfinite(p.porePressure)) reader.RequireRange(p.porePressure, -kMaxStress, kMaxStress, "PORE PRESSURE");
   }
   return firstOutOfOrder;
 }

@@ -22,6 +22,14 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
 /// or unreadable numbers throw InputError. Returns the line of the first point whose depth
 /// is not below that of the point before it (0 when the depths increase throughout), for
 /// the report's warning.
-int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt);
+///
+/// After the points (and the sounding's source line) a piezocone block may follow: a line
+/// "piezocone a" with the cone's net area ratio a, then one line per point with its sleeve
+/// friction and pore pressure u2 (psf or kPa, "*" where the sounding gives none). Readers
+/// of the points alone stop before it, so a file with the block is read as before by
+/// them. The ratio goes to `netAreaRatio` when given (the value stays when there is no
+/// block).
+int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt,
+                    double* netAreaRatio = nullptr);
 
 }  // namespace korva::io

@@ -60,7 +60,7 @@ void WriteLoadTransferMethod(OutputFile& report, const AnalysisInput& input) {
   report.Empty(2);
   WriteIndented(report, "METHOD FOR UNIT LOAD TRANSFERS : ");
   report.Empty();
-  // A code outside 1 to 9 names no method; the line is left out.
+  // A code outside 1 to kMethodCount names no method; the line is left out.
   if (input.loadTransferMethod >= 1 && input.loadTransferMethod <= kMethodCount) {
     WriteIndented(report, MethodName(input.loadTransferMethod));
   }

@@ -119,6 +119,42 @@ std::string RecordReader::NextToken(const char* item) {
   return line_.substr(start, pos_ - start);
 }
 
+bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
+  while (NextLine()) {
+    if (line_.compare(0, tag.size(), tag) == 0) {
+      recordName_ = "LINE " + std::to_string(lineNumber_);
+      recordLine_ = lineNumber_;
+      pos_ = tag.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+double RecordReader::ReadRealOrMissing(const char* item) {
+  const std::string token = NextToken(item);
+  if (token == "*") return std::numeric_limits<double>::quiet_NaN();
+  double value = 0.0;
+  if (!ParseReal(token, value)) {
+    Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A NUMBER."));
+  }
+  return value;
+}
+
+bool RecordReader::HasValueOnLine() const {
+  std::size_t pos = pos_;
+  bool comma = afterValue_;
+  for (; pos < line_.size(); ++pos) {
+    if (IsBlank(line_[pos])) continue;
+    if (line_[pos] == ',' && comma) {
+      comma = false;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 void RecordReader::RequireCode(int code, int low, int high, const char* item) const {
   if (code >= low && code <= high) return;
   Fail(std::string("THE ") + item + " " + std::to_string(code) + " IS NOT ONE OF " + std::to_string(low) + " TO " +

@@ -4,8 +4,12 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace korva::io {
+
+/// Tag of the line that opens the piezocone block of a CPT data file.
+inline constexpr std::string_view kPiezoconeTag = "piezocone";
 
 /// Raised for input that the run cannot use; the message is a complete upper-case
 /// sentence for the report and the console.
@@ -36,6 +40,17 @@ class RecordReader {
 
   /// Returns the next value as an integer; a real with no fraction ("2.0") is accepted.
   int ReadInteger(const char* item);
+
+  /// Reads lines up to one that starts with `tag` and continues the current record after
+  /// the tag; false (nothing more to read) when the file ends first.
+  bool SkipToLineStartingWith(std::string_view tag);
+
+  /// Reads the next value like ReadReal, except that "*" (a value not given) gives NaN.
+  double ReadRealOrMissing(const char* item);
+
+  /// Returns true when the current line holds another value of the record (after blanks
+  /// and the comma that closes the previous value); never moves to the next line.
+  bool HasValueOnLine() const;
 
   /// Throws InputError with `problem` prefixed by the file, record and line.
   [[noreturn]] void Fail(const std::string& problem) const;

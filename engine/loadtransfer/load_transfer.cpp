@@ -38,6 +38,19 @@ constexpr CurveTable kReeseTipMovementInches{0.0, sp(0.0001f), sp(0.005f), sp(0.
 
 constexpr double kInchesPerMetre = sp(39.37f);
 
+// Unified shaft curve in sand: τ/τf = (z/zf)(2 − z/zf) up to zf, τf beyond; these are the
+// movements as fractions of zf.
+constexpr CurveTable kUnifiedShaftMovementPerZf{0.0, 0.05, 0.15, 0.3, 0.45, 0.6, 0.8, 1.0, 1.5, 5.0};
+// Unified base curve: w/D = 0.01 r/(1 − 0.9 r) with r = qb/qb0.1, full at 0.1 D and held.
+constexpr CurveTable kUnifiedBaseLoad{0.0, 0.05, 0.1, 0.2, 0.3, 0.45, 0.6, 0.8, 1.0, 1.0};
+
+// zf/D = qc^0.5 σ'v0^0.25 / (A pa^0.75), A = 1250 in compression and 625 in tension.
+double UnifiedPeakMovementRatio(double qc, double sigma, const AnalysisInput& input) {
+  const double pa = input.english() ? 2.0885546 : 100.0;
+  const double a = input.tension() ? 625.0 : 1250.0;
+  return std::sqrt(std::max(qc, 0.0)) * std::pow(std::max(sigma, 0.0), 0.25) / (a * std::pow(pa, 0.75));
+}
+
 // Movements given in inches, in the working unit.
 double FromInches(double inches, const AnalysisInput& input) {
   return input.english() ? inches : inches / kInchesPerMetre;
@@ -46,8 +59,11 @@ double FromInches(double inches, const AnalysisInput& input) {
 }  // namespace
 
 CurveFamily FamilyOf(int loadTransferMethod) {
-  // USACE takes the Reese/Skempton/Mosher curves; every other method those of API RP 2A.
-  return InfoOfFileCode(loadTransferMethod).method == DesignMethod::kUsace ? CurveFamily::kReese : CurveFamily::kApi;
+  // USACE takes the Reese/Skempton/Mosher curves, the Unified method its own; every other
+  // method those of API RP 2A.
+  const DesignMethod method = InfoOfFileCode(loadTransferMethod).method;
+  if (method == DesignMethod::kUsace) return CurveFamily::kReese;
+  return method == DesignMethod::kUnified ? CurveFamily::kUnified : CurveFamily::kApi;
 }
 
 double PeakUnitTransferAtDepth(const CapacityHandOff& h, double depthBelowGround, const AnalysisInput& input) {
@@ -90,6 +106,19 @@ double ReeseSandModulus(double phi) {
 
 void SandTzCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input) {
   const double tmax = curve.peakTransfer;
+  if (family == CurveFamily::kUnified) {
+    // A movement to peak of at least a thousandth of a millimetre keeps the points apart
+    // where the sand has no cone resistance or stress.
+    const double d = input.outerDiameterInMovementUnits();
+    const double zf = std::max(d * UnifiedPeakMovementRatio(curve.coneResistance, curve.verticalStress, input),
+                               FromInches(sp(0.00004f), input));
+    for (int i = 0; i < kCurvePoints; ++i) {
+      const double r = kUnifiedShaftMovementPerZf[i];
+      curve.z[i] = r * zf;
+      curve.t[i] = (r < 1.0 ? r * (2.0 - r) : 1.0) * tmax;
+    }
+    return;
+  }
   for (int i = 0; i < kCurvePoints; ++i) {
     if (family == CurveFamily::kApi) {
       curve.z[i] = FromInches(kApiSandMovementInches[i], input);
@@ -109,7 +138,8 @@ void ClayTzCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input)
   const double tmax = curve.peakTransfer;
   const double d = input.outerDiameterInMovementUnits();
   for (int i = 0; i < kCurvePoints; ++i) {
-    if (family == CurveFamily::kApi) {
+    // The Unified method's clay takes the API RP 2A shape with its own t_max.
+    if (family != CurveFamily::kReese) {
       curve.z[i] = kApiClayMovementPerDiameter[i] * d;
       curve.t[i] = kApiClayTransfer[i] * tmax;
     } else {
@@ -123,7 +153,14 @@ QwCurve TipQwCurve(double qp, CurveFamily family, const AnalysisInput& input, in
   QwCurve curve;
   const double d = input.outerDiameterInMovementUnits();
   for (int i = 0; i < kCurvePoints; ++i) {
-    if (family == CurveFamily::kApi) {
+    if (family == CurveFamily::kUnified && tipSoilClass == 1) {
+      const double r = kUnifiedBaseLoad[i];
+      curve.w[i] = i + 1 == kCurvePoints ? 0.2 * d : 0.01 * r / (1.0 - 0.9 * r) * d;
+      curve.q[i] = r * qp;
+      continue;
+    }
+    // The Unified method's tip in clay takes the API RP 2A shape.
+    if (family != CurveFamily::kReese) {
       curve.w[i] = kApiTipMovementPerDiameter[i] * d;
       curve.q[i] = kApiTipLoad[i] * qp;
       continue;
@@ -154,6 +191,26 @@ void FillCurve(TzCurve& curve, CurveFamily family, const AnalysisInput& input) {
 }
 
 bool BothSand(const SoilPoint& a, const SoilPoint& b) { return IsSand(a) && IsSand(b); }
+
+// A value of the printed rows at `depth` (ft or m below the ground), linear between rows
+// and held beyond the first and last.
+double RowValueAt(const CapacityHandOff& h, const std::array<double, kMaxPileNodes>& values, double depth) {
+  if (h.rows <= 0) return 0.0;
+  if (depth <= h.penetration[0]) return values[0];
+  for (int i = 1; i < h.rows; ++i) {
+    if (depth <= h.penetration[i]) {
+      const double span = h.penetration[i] - h.penetration[i - 1];
+      if (span <= 0.0) return values[i];
+      return values[i - 1] + (values[i] - values[i - 1]) * (depth - h.penetration[i - 1]) / span;
+    }
+  }
+  return values[h.rows - 1];
+}
+
+void SetConeValues(TzCurve& curve, const CapacityHandOff& h, double depthBelowGround) {
+  curve.coneResistance = RowValueAt(h, h.coneResistance, depthBelowGround);
+  curve.verticalStress = RowValueAt(h, h.verticalStress, depthBelowGround);
+}
 
 constexpr double kThinnestCurveLayer = sp(0.11f);
 
@@ -203,6 +260,7 @@ void BuildLoadTransferCurves(const AnalysisInput& input, const SoilPointTable& s
       curve.frictionAngle = angles[i];
       // The skin friction is a function of penetration below the ground line.
       curve.peakTransfer = PeakUnitTransferAtDepth(handOff, depths[i] / scale, input);
+      SetConeValues(curve, handOff, depths[i] / scale);
       FillCurve(curve, family, input);
       curves.locations.push(curve);
     }
@@ -230,6 +288,7 @@ ExtraTzCurve BuildExtraTzCurve(const AnalysisInput& input, const SoilPointTable&
     curve.frictionAngle =
         upper.frictionAngle + (lower.frictionAngle - upper.frictionAngle) * (depth - upper.topDepth) / thickness;
     curve.peakTransfer = PeakUnitTransferAtDepth(handOff, depth, input);
+    SetConeValues(curve, handOff, depth);
     FillCurve(curve, FamilyOf(input.loadTransferMethod), input);
     extra.insideSoil = true;
     return extra;

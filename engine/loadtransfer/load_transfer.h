@@ -16,8 +16,9 @@ inline constexpr int kCurvePoints = 10;
 /// soil points can bound at most 79.
 inline constexpr int kMaxCurveLocations = 3 + 3 * (kMaxSoilPoints - 1);
 
-/// Family of curve shapes: Reese/Skempton/Mosher for USACE, API RP 2A for all others.
-enum class CurveFamily { kApi, kReese };
+/// Family of curve shapes: Reese/Skempton/Mosher for USACE, the Unified CPT-based curves
+/// (Lehane, Li and Bittar 2020) for the Unified method, API RP 2A for all others.
+enum class CurveFamily { kApi, kReese, kUnified };
 
 /// Returns the curve family of load-transfer method code `loadTransferMethod`.
 CurveFamily FamilyOf(int loadTransferMethod);
@@ -29,6 +30,10 @@ struct CapacityHandOff {
   std::array<double, kMaxPileNodes> penetration{};
   std::array<double, kMaxPileNodes> skinFriction{};
   std::array<double, kMaxPileNodes> tip{};
+  /// Cone resistance and vertical effective stress at each printed row (ksf or kPa), which
+  /// the Unified shaft curves read.
+  std::array<double, kMaxPileNodes> coneResistance{};
+  std::array<double, kMaxPileNodes> verticalStress{};
 };
 
 /// A shaft load-transfer curve at one location. Working units: English inches and psi,
@@ -38,6 +43,8 @@ struct TzCurve {
   int soilClass = 2;  // 1 sand, 2 clay
   double frictionAngle = 0.0;
   double peakTransfer = 0.0;  // t_max
+  double coneResistance = 0.0;  // qc (ksf or kPa), for the Unified sand curve
+  double verticalStress = 0.0;  // σ'v0 (ksf or kPa), for the Unified sand curve
   std::array<double, kCurvePoints> t{};
   std::array<double, kCurvePoints> z{};
 };

@@ -7,7 +7,7 @@
 #include "engine/methods/api_tables.h"
 #include "engine/methods/fhwa.h"
 #include "engine/model/interpolate_table.h"
-#include "engine/methods/offshore_methods.h"
+#include "engine/methods/method_table.h"
 
 namespace korva {
 namespace {
@@ -95,10 +95,9 @@ void ComputeUnitEndBearing(DesignMethod method, const MethodInputs& in, double c
   const int n = in.profile.segmentCount();
   for (int j = 0; j < n; ++j) {
     const Increment& seg = in.profile.increments[j];
-    const bool coneBased = method == DesignMethod::kNgi || method == DesignMethod::kIcpMtd ||
-                           method == DesignMethod::kFugro || method == DesignMethod::kUwa;
-    if (coneBased) {
-      result.unitEndBearing[j] = OffshoreUnitEndBearing(method, in, j);
+    // A method with an end bearing rule of its own (the CPT-based ones) bears by it.
+    if (const UnitEndBearingFn own = InfoOf(method).unitEndBearing) {
+      result.unitEndBearing[j] = own(in, j);
       continue;
     }
     if (!IsSand(seg)) {
@@ -116,13 +115,9 @@ void ComputeUnitEndBearing(DesignMethod method, const MethodInputs& in, double c
       case DesignMethod::kApi:
         result.unitEndBearing[j] = ApiSandBearing(in, j);
         break;
-      case DesignMethod::kNgi:
-      case DesignMethod::kIcpMtd:
-      case DesignMethod::kFugro:
-      case DesignMethod::kUwa:
-      case DesignMethod::kUserSpecified:
-        // The cone-based methods are handled above; the user-specified method bears
-        // with its own unit values and reaches here only for its self weight.
+      default:
+        // The methods with a rule of their own are handled above; the user-specified
+        // method bears with its own unit values and reaches here only for its self weight.
         result.unitEndBearing[j] = {};
         break;
     }

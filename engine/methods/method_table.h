@@ -1,14 +1,32 @@
 // The design methods in one table: how each is numbered in the input file, where it sits
-// in the capacity tables and plot blocks, and the words the report and the summaries use
-// for it. Adding a method means a row here plus its formulas.
+// in the capacity tables and plot blocks, the words the report and the summaries use for
+// it, and the routines that compute it. Adding a method means its identity row
+// (common/design_method_identity.h), a row here and its formulas in a file of its own.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/design_method_identity.h"
+#include "engine/methods/fhwa.h"
+#include "engine/methods/offshore_methods.h"
+#include "engine/methods/onshore_methods.h"
+#include "engine/methods/unified_method.h"
 #include "engine/methods/unit_transfer.h"
 
 namespace korva {
+
+/// A method's unit skin friction along the pile: fills the outer (and, when it computes
+/// them, inner) unit friction of every increment and accumulates the skin friction.
+/// Report lines of its rules go to `messages` and inputs it lacked to `missing`.
+using UnitTransferFn = void (*)(const MethodInputs& in, UnitTransferResult& result,
+                                std::vector<std::string>* messages, std::vector<MissingInput>* missing);
+
+/// A method's own unit end bearing (ksf or kPa) at the top and bottom of an increment;
+/// methods without one bear by the onshore rules of ComputeUnitEndBearing.
+using UnitEndBearingFn = StressPair (*)(const MethodInputs& in, int increment);
 
 struct MethodInfo {
   DesignMethod method;
@@ -26,47 +44,93 @@ struct MethodInfo {
   std::string_view echoName;
   /// Name of the method's selection flag in input-file messages.
   std::string_view flagName;
-  /// The method reads cone resistance (a layer's own, else the CPT sounding's, else one
-  /// from the blow count): the run checks the cone data of the project for it.
+  /// Traits shared with the desktop program (see MethodIdentity).
   bool coneBased = false;
-  /// The method reads the friction angle of sand increments: the run names sand layers
-  /// that have neither a friction angle nor a blow count for it.
   bool readsSandFrictionAngle = false;
+  bool needsRemoldedStrength = false;
+  bool clayFromCone = false;
+  bool offshore2005 = false;
+  bool grossBaseOnly = false;
+  /// The method's unit skin friction; null for the user-specified method, whose unit
+  /// values come from the soil data.
+  UnitTransferFn unitTransfer = nullptr;
+  /// The method's own unit end bearing, or null for the onshore rules.
+  UnitEndBearingFn unitEndBearing = nullptr;
 };
 
-/// Every method, in the order the capacity passes compute them and of the capacity tables,
-/// the plot data blocks and the result curves (user-specified first, then by file code).
-inline constexpr std::array<MethodInfo, kMethodCount> kMethodTable = {{
-    {DesignMethod::kUserSpecified, 5, 1, "* GENERAL METHOD *", 29, "User-specified",
-     "- Load-transfer Units specified by User", "USER-SPECIFIED FLAG", false, false},
-    {DesignMethod::kFhwa, 1, 1, "*  FED. HWY. METHOD  *", 28, "FHWA", "- FHWA (Federal Highway Administration)",
-     "FHWA FLAG", false, true},
-    {DesignMethod::kUsace, 2, 1, "* ARMY CORPS METHOD  *", 28, "USACE", "- USACE (U.S. Army Corps of Engineers)",
-     "USACE FLAG", false, true},
-    {DesignMethod::kRevisedLambda, 3, 1, "*  LAMBDA 2 METHOD   *", 28, "Revised Lambda", "- Revised Lambda",
-     "REVISED LAMBDA FLAG", false, true},
-    {DesignMethod::kApi, 4, 2, "*  API RP-2A (1994)  *", 28, "API RP 2A", "- API RP 2A (American Petroleum Institute)",
-     "API RP 2A FLAG", false, true},
-    {DesignMethod::kNgi, 6, 2, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *", 10, "NGI",
-     "- NGI (Norwegian Geotechnical Institute)", "NGI FLAG", true, false},
-    {DesignMethod::kIcpMtd, 7, 2, "*  IMPERIAL COLLEGE (MTD) METHOD  *", 20, "ICP/MTD",
-     "- ICP/MTD (Imperial College of London)", "ICP/MTD FLAG", true, true},
-    {DesignMethod::kFugro, 8, 2, "*    FUGRO 2004 (FUGRO) METHOD    *", 20, "Fugro",
-     "- FUGRO (Offshore Driven Piles in Sand)", "FUGRO FLAG", true, false},
-    {DesignMethod::kUwa, 9, 2, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13, "UWA",
-     "- UWA (University of Western Australia)", "UWA FLAG", true, true},
-}};
+namespace method_table_detail {
 
-/// The table row of a method.
-constexpr const MethodInfo& InfoOf(DesignMethod method) {
-  for (const MethodInfo& info : kMethodTable) {
-    if (info.method == method) return info;
-  }
-  return kMethodTable[0];
+// A row from the method's identity and the engine's own columns.
+constexpr MethodInfo Row(DesignMethod method, int pass, std::string_view title, int indent, std::string_view echo,
+                         std::string_view flag, UnitTransferFn transfer, UnitEndBearingFn bearing) {
+  const MethodIdentity& id = IdentityOf(method);
+  return {method,  id.fileCode,  pass, title, indent, id.summaryName, echo, flag, id.coneBased,
+          id.readsSandFrictionAngle, id.needsRemoldedStrength, id.clayFromCone, id.offshore2005, id.grossBaseOnly, transfer, bearing};
 }
 
-/// The table row of a file code 1 to 9; any other code gives API RP 2A, the default
-/// load-transfer method.
+template <DesignMethod M>
+StressPair OffshoreBearing(const MethodInputs& in, int increment) {
+  return OffshoreUnitEndBearing(M, in, increment);
+}
+
+inline void Fhwa(const MethodInputs& in, UnitTransferResult& r, std::vector<std::string>*, std::vector<MissingInput>*) {
+  FhwaUnitTransfer(in, r);
+}
+inline void Usace(const MethodInputs& in, UnitTransferResult& r, std::vector<std::string>*, std::vector<MissingInput>*) {
+  UsaceUnitTransfer(in, r);
+}
+inline void Lambda(const MethodInputs& in, UnitTransferResult& r, std::vector<std::string>*,
+                   std::vector<MissingInput>*) {
+  RevisedLambdaUnitTransfer(in, r);
+}
+inline void Api(const MethodInputs& in, UnitTransferResult& r, std::vector<std::string>*, std::vector<MissingInput>*) {
+  ApiUnitTransfer(in, r);
+}
+inline void Ngi(const MethodInputs& in, UnitTransferResult& r, std::vector<std::string>*,
+                std::vector<MissingInput>* missing) {
+  NgiUnitTransfer(in, r, missing);
+}
+
+}  // namespace method_table_detail
+
+/// Every method, in the order the capacity passes compute them and of the capacity tables,
+/// the plot data blocks and the result curves (the identity table's order).
+inline constexpr std::array<MethodInfo, kMethodCount> kMethodTable = [] {
+  namespace d = method_table_detail;
+  return std::array<MethodInfo, kMethodCount>{{
+      d::Row(DesignMethod::kUserSpecified, 1, "* GENERAL METHOD *", 29, "- Load-transfer Units specified by User",
+             "USER-SPECIFIED FLAG", nullptr, nullptr),
+      d::Row(DesignMethod::kFhwa, 1, "*  FED. HWY. METHOD  *", 28, "- FHWA (Federal Highway Administration)",
+             "FHWA FLAG", &d::Fhwa, nullptr),
+      d::Row(DesignMethod::kUsace, 1, "* ARMY CORPS METHOD  *", 28, "- USACE (U.S. Army Corps of Engineers)",
+             "USACE FLAG", &d::Usace, nullptr),
+      d::Row(DesignMethod::kRevisedLambda, 1, "*  LAMBDA 2 METHOD   *", 28, "- Revised Lambda", "REVISED LAMBDA FLAG",
+             &d::Lambda, nullptr),
+      d::Row(DesignMethod::kApi, 2, "*  API RP-2A (1994)  *", 28, "- API RP 2A (American Petroleum Institute)",
+             "API RP 2A FLAG", &d::Api, nullptr),
+      d::Row(DesignMethod::kNgi, 2, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *", 10,
+             "- NGI (Norwegian Geotechnical Institute)", "NGI FLAG", &d::Ngi,
+             &d::OffshoreBearing<DesignMethod::kNgi>),
+      d::Row(DesignMethod::kIcpMtd, 2, "*  IMPERIAL COLLEGE (MTD) METHOD  *", 20,
+             "- ICP/MTD (Imperial College of London)", "ICP/MTD FLAG", &IcpUnitTransfer,
+             &d::OffshoreBearing<DesignMethod::kIcpMtd>),
+      d::Row(DesignMethod::kFugro, 2, "*    FUGRO 2004 (FUGRO) METHOD    *", 20,
+             "- FUGRO (Offshore Driven Piles in Sand)", "FUGRO FLAG", &FugroUnitTransfer,
+             &d::OffshoreBearing<DesignMethod::kFugro>),
+      d::Row(DesignMethod::kUwa, 2, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *", 13,
+             "- UWA (University of Western Australia)", "UWA FLAG", &UwaUnitTransfer,
+             &d::OffshoreBearing<DesignMethod::kUwa>),
+      d::Row(DesignMethod::kUnified, 2, "*  UNIFIED CPT-BASED METHOD  *", 22,
+             "- Unified CPT-based method (Lehane et al.)", "UNIFIED FLAG", &UnifiedUnitTransfer,
+             &UnifiedUnitEndBearing),
+  }};
+}();
+
+/// The table row of a method.
+constexpr const MethodInfo& InfoOf(DesignMethod method) { return kMethodTable[MethodIndex(method)]; }
+
+/// The table row of a file code 1 to kMethodCount; any other code gives API RP 2A, the
+/// default load-transfer method.
 constexpr const MethodInfo& InfoOfFileCode(int code) {
   for (const MethodInfo& info : kMethodTable) {
     if (info.fileCode == code) return info;
@@ -74,15 +138,14 @@ constexpr const MethodInfo& InfoOfFileCode(int code) {
   return InfoOf(DesignMethod::kApi);
 }
 
-// The table is complete: every file code once.
+// Each row is its method's, in identity order, and every method but the user-specified
+// one has its unit transfer.
 static_assert([] {
-  for (const MethodInfo& info : kMethodTable) {
+  for (int i = 0; i < kMethodCount; ++i) {
+    const MethodInfo& info = kMethodTable[i];
+    if (info.method != kMethodIdentities[i].method) return false;
     if (info.capacityPass != 1 && info.capacityPass != 2) return false;
-  }
-  for (int code = 1; code <= kMethodCount; ++code) {
-    int rows = 0;
-    for (const MethodInfo& info : kMethodTable) rows += info.fileCode == code ? 1 : 0;
-    if (rows != 1) return false;
+    if ((info.unitTransfer == nullptr) != (info.method == DesignMethod::kUserSpecified)) return false;
   }
   return true;
 }());

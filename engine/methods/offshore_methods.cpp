@@ -133,36 +133,6 @@ StressPair ClayFriction(const Increment& seg, int k, const StressPair& sigma, do
   return {sp(0.8f) * kc * sigma.top * tanDelta, sp(0.8f) * kc * sigma.bottom * tanDelta};
 }
 
-// Accumulates skin friction along the pile with no friction limit and no tension factor:
-// the CPT-based rules carry their own tension terms and their unit friction is used as
-// computed.
-void AccumulateWithoutLimits(const MethodInputs& in, UnitTransferResult& result) {
-  const AnalysisInput& input = in.input;
-  const int nodeCount = in.nodes.nodeCount;
-  const double p = Perimeter(input);
-  const double dz = input.incrementLength;
-
-  for (int j = 0; j < nodeCount; ++j) {
-    // The node at the ground line takes the top value of the first increment.
-    const double f = j == 0 ? (input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top)
-                            : UnitFrictionAtDepth(in, result, in.nodes.nodeDepth[j]);
-    result.unitFriction[j] = f;
-    result.frictionLimit[j] = kNoLimit;
-    result.limitedUnitFriction[j] = f;
-  }
-
-  result.stepIncrement[0] = 0.0;
-  result.skinFriction[0] = 0.0;
-  result.factoredSkinFriction[0] = 0.0;
-  for (int j = 1; j < nodeCount; ++j) {
-    const double dq = 0.5 * (result.unitFriction[j - 1] + result.unitFriction[j]) * p * dz;
-    result.stepIncrement[j] = dq;
-    result.skinFriction[j] = result.skinFriction[j - 1] + dq;
-    result.factoredSkinFriction[j] =
-        result.factoredSkinFriction[j - 1] + dq * in.profile.increments[j].frictionReductionFactor;
-  }
-}
-
 // Runs `sandRule(k)` on sand increments and the shared clay rule on the others, with the
 // inner wall taking the outer values, then accumulates.
 template <typename SandRule>
@@ -395,34 +365,41 @@ StressPair SandEndBearing(DesignMethod method, const MethodInputs& in, const Pil
       const bool plugged = pile.ide < kClosedForSandBearing || plug == PlugCondition::kPlugged;
       return Both(std::max(q, (plugged ? sp(0.3f) : sp(0.15f)) * qc));
     }
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-    case DesignMethod::kUserSpecified:
+    default:
       return {};
   }
-  return {};
 }
 
-bool IsOffshore(DesignMethod method) {
-  switch (method) {
-    case DesignMethod::kNgi:
-    case DesignMethod::kIcpMtd:
-    case DesignMethod::kFugro:
-    case DesignMethod::kUwa:
-      return true;
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-    case DesignMethod::kUserSpecified:
-      return false;
-  }
-  return false;
-}
+bool IsOffshore(DesignMethod method) { return IdentityOf(method).offshore2005; }
 
 }  // namespace
+
+void AccumulateWithoutLimits(const MethodInputs& in, UnitTransferResult& result) {
+  const AnalysisInput& input = in.input;
+  const int nodeCount = in.nodes.nodeCount;
+  const double p = Perimeter(input);
+  const double dz = input.incrementLength;
+
+  for (int j = 0; j < nodeCount; ++j) {
+    // The node at the ground line takes the top value of the first increment.
+    const double f = j == 0 ? (input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top)
+                            : UnitFrictionAtDepth(in, result, in.nodes.nodeDepth[j]);
+    result.unitFriction[j] = f;
+    result.frictionLimit[j] = kNoLimit;
+    result.limitedUnitFriction[j] = f;
+  }
+
+  result.stepIncrement[0] = 0.0;
+  result.skinFriction[0] = 0.0;
+  result.factoredSkinFriction[0] = 0.0;
+  for (int j = 1; j < nodeCount; ++j) {
+    const double dq = 0.5 * (result.unitFriction[j - 1] + result.unitFriction[j]) * p * dz;
+    result.stepIncrement[j] = dq;
+    result.skinFriction[j] = result.skinFriction[j - 1] + dq;
+    result.factoredSkinFriction[j] =
+        result.factoredSkinFriction[j - 1] + dq * in.profile.increments[j].frictionReductionFactor;
+  }
+}
 
 double CptEndSectionInnerDiameter(const AnalysisInput& input) {
   const bool closed = input.isClosedEnd == 1 || input.innerDiameter < sp(1.0e-10f);

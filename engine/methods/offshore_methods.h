@@ -16,15 +16,10 @@ inline constexpr std::string_view kNoPlasticityIndexMessage = "ERROR - NO DATA F
 /// Report line for a clay increment closer to the tip than eight equivalent radii.
 inline constexpr std::string_view kShortTipDistanceMessage = "WARNING - h/R SHOULD BE GREATER THAN 8.";
 
-/// An input a CPT-based rule needs but that is zero at an increment. The rule is
-/// undefined there (a sensitivity cu/cr with cr = 0, a relative density without cone
-/// resistance or stress), so the method takes that increment's value as 0 instead of
-/// making one up, and the run reports it.
-struct MissingInput {
-  int increment = 0;          ///< from 0
-  std::string_view value;     ///< the missing input, as the report names it
-  std::string_view quantity;  ///< what is taken as 0
-};
+/// Accumulates skin friction along the pile with no friction limit and no tension factor:
+/// the CPT-based rules carry their own tension terms and their unit friction is used as
+/// computed.
+void AccumulateWithoutLimits(const MethodInputs& in, UnitTransferResult& result);
 
 /// Inside diameter of the end section as the CPT-based methods see it: 0 for a pile
 /// closed at the tip (closed-end flag, or no inside diameter), whatever end-section

@@ -7,6 +7,7 @@
 
 #include "engine/methods/api_tables.h"
 #include "engine/methods/cone_resistance.h"
+#include "engine/methods/method_table.h"
 #include "engine/methods/offshore_methods.h"
 
 namespace korva {
@@ -70,21 +71,10 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
   return {linear, constant};
 }
 
+// The CPT-based methods bear on the wall annulus with the cone resistance itself; so does
+// the user-specified method, whose tip comes from the annulus only in tension.
 bool UsesConeResistanceAtAnnulus(DesignMethod method) {
-  switch (method) {
-    case DesignMethod::kNgi:
-    case DesignMethod::kIcpMtd:
-    case DesignMethod::kFugro:
-    case DesignMethod::kUwa:
-    case DesignMethod::kUserSpecified:
-      return true;
-    case DesignMethod::kFhwa:
-    case DesignMethod::kUsace:
-    case DesignMethod::kRevisedLambda:
-    case DesignMethod::kApi:
-      return false;
-  }
-  return false;
+  return InfoOf(method).coneBased || method == DesignMethod::kUserSpecified;
 }
 
 }  // namespace
@@ -263,10 +253,12 @@ struct TipAtNode {
   int plugFlag = 1;
 };
 
-TipAtNode ChooseTip(const AnalysisInput& input, const TipSection& section, double plugged, double coring) {
+TipAtNode ChooseTip(DesignMethod method, const AnalysisInput& input, const TipSection& section, double plugged,
+                    double coring) {
   const bool closedTip = input.innerDiameter < sp(1.0e-10f) || input.isClosedEnd == 1;
   TipAtNode result{plugged, 1};
-  if (closedTip) return result;
+  // A method whose unit end bearing holds the plug itself bears on the gross base.
+  if (closedTip || InfoOf(method).grossBaseOnly) return result;
   switch (input.plugCondition) {
     case PlugCondition::kUnplugged:
       result = {coring, 2};
@@ -305,7 +297,7 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
     const double z = in.nodes.nodeDepth[j];
     const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z);
     const double pluggedAtNode = PluggedAtNode(profile, base, section, z);
-    TipAtNode tip = ChooseTip(input, section, pluggedAtNode, coringAtNode);
+    TipAtNode tip = ChooseTip(method, input, section, pluggedAtNode, coringAtNode);
     if (input.tension()) tip = {SelfWeight(input, z, waterTableDepth), 1};
     out.tip[j] = tip.tip;
     out.plugFlag[j] = tip.plugFlag;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
+#include "common/design_method_identity.h"
 #include "engine/model/analysis_input.h"
 #include "engine/model/limits.h"
 #include "engine/model/segment_profile.h"
@@ -10,23 +12,19 @@
 
 namespace korva {
 
-/// The engine's method index. The input file numbers the methods differently (file code
-/// 5 is the user-specified method, 6 to 9 are NGI to UWA).
-enum class DesignMethod {
-  kFhwa = 1,
-  kUsace = 2,
-  kRevisedLambda = 3,
-  kApi = 4,
-  kNgi = 5,
-  kIcpMtd = 6,
-  kFugro = 7,
-  kUwa = 8,
-  kUserSpecified = 9,
-};
-
 /// Returns the file code (`CapacityMethods` position from 1, `LoadTransferMethod`) of a
 /// method.
 int FileCode(DesignMethod method);
+
+/// An input a method's rule needs but that is zero (or missing) at an increment. The rule
+/// is undefined there (a sensitivity cu/cr with cr = 0, a relative density without cone
+/// resistance or stress), so the method takes that increment's value as 0 instead of
+/// making one up, and the run reports it.
+struct MissingInput {
+  int increment = 0;          ///< from 0
+  std::string_view value;     ///< the missing input, as the report names it
+  std::string_view quantity;  ///< what is taken as 0
+};
 
 /// Pi as the method routines use it.
 inline constexpr double kMethodPi = sp(3.14159f);
@@ -43,6 +41,8 @@ struct MethodInputs {
   /// The sounding's cone resistance at the top of each increment, sampled once per pass
   /// (SampleCptAtIncrements); without it each look-up searches the sounding.
   const double* cptAtIncrementTop = nullptr;
+  /// Depth of the water table (ft or m; 99999 for none), for total stresses.
+  double waterTableDepth = 99999.0;
 };
 
 /// Unit skin friction, cumulative skin friction and unit end bearing of one method.

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 
+#include "common/design_method_identity.h"
 #include "engine/model/limits.h"
 
 namespace korva {
@@ -32,10 +34,10 @@ enum class PlugCondition {
   kUnplugged = 2,
 };
 
-/// File codes of the design methods (`CapacityMethods` flag order and
-/// `LoadTransferMethod`): 1 FHWA, 2 USACE, 3 Revised Lambda, 4 API RP 2A,
-/// 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA.
-inline constexpr int kMethodCount = 9;
+// The number of design methods, kMethodCount, and their file codes (`CapacityMethods` flag
+// order and `LoadTransferMethod`) come from the shared identity table: 1 FHWA, 2 USACE,
+// 3 Revised Lambda, 4 API RP 2A, 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA,
+// 10 Unified.
 
 /// Soil values that a soil point carries and an increment takes over from its two soil
 /// points: stresses and limits in ksf (English, after the per-point conversion) or kPa,
@@ -86,6 +88,10 @@ struct SectionAreaRow {
 struct CptPoint {
   double depth = 0.0;
   double coneResistance = 0.0;
+  /// Sleeve friction and pore pressure behind the cone (psf or kPa, as the file holds
+  /// them); NaN where the sounding does not give them.
+  double sleeveFriction = std::numeric_limits<double>::quiet_NaN();
+  double porePressure = std::numeric_limits<double>::quiet_NaN();
 };
 
 using CptProfile = Bounded<CptPoint, kMaxCptPoints>;
@@ -126,8 +132,11 @@ struct AnalysisInput {
   int tzFactorMode = 0;
 
   /// Selection flags in file order (FHWA, USACE, Revised Lambda, API RP 2A,
-  /// user-specified, NGI, ICP/MTD, Fugro, UWA).
+  /// user-specified, NGI, ICP/MTD, Fugro, UWA, Unified).
   std::array<int, kMethodCount> capacityMethods{};
+
+  /// Net area ratio a of the cone, for qt = qc + u2 (1 − a); from the CPT data file.
+  double coneNetAreaRatio = 0.8;
 
   double profileBottomDepth = 0.0;
   double constantSectionArea = 0.0;

@@ -218,7 +218,7 @@ const CompanionCase kCompanionCases[] = {
      [](RunOptions&, const fs::path& d) {
        std::ofstream(d / "P.kvdesign") << R"({"resistanceFactors": [{"code": 4294967297, "skin": 0.5}]})";
      },
-     "method code 4294967297 is not 1 to 9"},
+     "method code 4294967297 is not 1 to 10"},
     {"DesignLoadTooLargeInTheFile",
      [](RunOptions&, const fs::path& d) { std::ofstream(d / "P.kvdesign") << R"({"compressionLoad": 1e300})"; },
      "too large to print"},

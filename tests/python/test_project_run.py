@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import korva
-from conftest import EXAMPLES
+from conftest import EXAMPLES, SOURCE
 
 
 def cli_results(cli, project, tmp_path):
@@ -284,3 +284,18 @@ def test_the_package_modules_import_one_way_and_init_only_hands_names_on():
 
     for name in graph:
         visit(name)
+
+
+def test_unified_method_by_name_and_in_the_results(example_copy):
+    project = korva.Project.read(example_copy(SOURCE / "examples/unified-offshore-si/unified_offshore.kv7d"))
+    assert korva.METHODS[10] == "Unified"
+    r = korva.run(project)
+    unified = r.methods["Unified"]
+    assert unified.code == 10
+    assert r.load_transfer_method == 10
+    # Selected by name alone, its numbers do not change.
+    project.methods = ["Unified"]
+    assert project.methods == [10]
+    again = korva.run(project)
+    assert list(again.methods) == ["Unified"]
+    np.testing.assert_array_equal(again.methods["Unified"].total, unified.total)

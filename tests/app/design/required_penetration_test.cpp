@@ -199,7 +199,7 @@ TEST_F(DesignFileTest, BadFilesAreReportedWithTheItem) {
       {R"({"compressionLoad": "400"})", "compressionLoad is not a number"},
       {R"({"factorOfSafety": {"tension": 0.8}})", "A factor of safety must be at least 1."},
       {R"({"resistanceFactors": [{"code": 4, "skin": 1.2}]})", "resistance factors of API"},
-      {R"({"resistanceFactors": [{"code": 12}]})", "method code 12 is not 1 to 9"},
+      {R"({"resistanceFactors": [{"code": 12}]})", "method code 12 is not 1 to 10"},
       {R"({"loadUnit": "tonnes"})", "loadUnit must be"},
       {R"({"signOff": {"checked": {"date": 20261203}}})", "signOff.checked.date is not a text"},
   };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/project/text_file.h"
 #include "tests/app/project/project_test_support.h"
 
@@ -216,6 +218,39 @@ TEST(ProjectTexts, InMemoryTextsEqualTheSavedFilesAndReadBack) {
   EXPECT_NE(tooMany.message.find("5000"), std::string::npos) << tooMany.message;
 }
 
+// The Unified example: its tenth selection flag, its load-transfer code 10 and its CPT
+// file's piezocone block (net area ratio, fs and u2, "*" for the missing fs of the first
+// reading) read and are written back byte for byte; clearing the flag gives the nine-flag
+// line of older files, and points without fs or u2 give the CPT file without the block.
+TEST(ProjectTexts, UnifiedFlagAndPiezoconeBlockReadAndWriteBack) {
+  const std::filesystem::path folder = std::filesystem::path(KORVA_SOURCE_DIR) / "examples/unified-offshore-si";
+  const std::string input = ReadBytes(folder / "unified_offshore.kv7d");
+  const std::string cpt = ReadBytes(folder / "unified_offshore.cpt");
+  TProjectTables tables;
+  TProjectReadResult read = CreateFromText(tables, input, &cpt, folder / "unified_offshore.kv7d");
+  ASSERT_TRUE(read.ok) << read.message;
+  TProgramData& p = *read.project;
+  EXPECT_TRUE(p.MethodSelected(method::kUnified));
+  EXPECT_EQ(p.LoadTransferMethod, method::kUnified);
+  EXPECT_EQ(p.CptNetAreaRatio, 0.75);
+  ASSERT_EQ(p.CptPointCount(), 71);
+  EXPECT_TRUE(std::isnan(p.CptPoints()[0].fs));
+  EXPECT_EQ(p.CptPoints()[1].fs, 41.0);
+  EXPECT_NEAR(p.CptPoints()[1].u2, 9.81, 1e-12);
+  EXPECT_EQ(InputDataText(p), input);
+  EXPECT_EQ(CptDataText(p), cpt);
+
+  p.CapacityMethods[method::kUnified] = 0;
+  p.LoadTransferMethod = method::kApi;
+  EXPECT_NE(InputDataText(p).find("\r\n0 0 0 1 0 0 1 0 0 \r\n"), std::string::npos);
+  std::vector<TCptPoint> plain = p.CptPoints();
+  for (TCptPoint& point : plain) point = {.depth = point.depth, .qc = point.qc};
+  p.SetCptPoints(plain);
+  const std::string without = CptDataText(p);
+  EXPECT_EQ(without.find("piezocone"), std::string::npos);
+  EXPECT_EQ(without, cpt.substr(0, cpt.find("piezocone")));
+}
+
 TEST(ProjectFileWriter, TextIsWrittenInWindows1252) {
   ScratchFolder folder;
   TProjectTables tables;
@@ -254,7 +289,7 @@ TEST(ProjectFileReader, Korva2014FileTakesStickupTzFactorsAndMethodFlags) {
   EXPECT_TRUE(p.IsClosedEnd);
   EXPECT_EQ(p.StickupLength, 2.0);
   EXPECT_EQ(p.TZFactorMode, 1);
-  EXPECT_EQ(p.CapacityMethods, (std::array<int, 10>{0, 1, 1, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(p.CapacityMethods, (std::array<int, 11>{0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(p.CriticalDepthMode, 1);
   EXPECT_EQ(p.CriticalDepth, 15.0);
   EXPECT_EQ(p.AreaMode, 0);
@@ -285,7 +320,7 @@ TEST(ProjectFileReader, Plus5FileSelectsEveryMethodButTheUsersOwnUnlessItTransfe
     TProjectReadResult read = ReadText(tables, folder, "old.txt", c.text, project_format::kAllFiles);
     ASSERT_TRUE(read.ok) << read.message;
     const TProgramData& p = *read.project;
-    EXPECT_EQ(p.CapacityMethods, (std::array<int, 10>{0, 1, 1, 1, 1, c.userFlag, 1, 1, 1, 1}));
+    EXPECT_EQ(p.CapacityMethods, (std::array<int, 11>{0, 1, 1, 1, 1, c.userFlag, 1, 1, 1, 1, 0}));
     EXPECT_FALSE(p.IsClosedEnd);  // three words on the units line
     EXPECT_EQ(p.StickupLength, 0.0);
     EXPECT_EQ(p.TotalLength, 70.0);

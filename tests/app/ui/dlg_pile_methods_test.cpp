@@ -162,7 +162,7 @@ TEST_F(PileWindowsTest, MethodsWindowKeepsTheLoadTransferMethodChecked) {
   methods->transferButton(method::kApi)->setChecked(true);
   methods->SelectAllClick();
   methods->ClearSelectionsClick();
-  for (int code = 1; code <= kMethodCount; ++code) {
+  for (int code = 1; code <= app::kMethodCount; ++code) {
     EXPECT_EQ(methods->capacityBox(code)->isChecked(), code == method::kApi) << code;
   }
 

@@ -200,5 +200,22 @@ TEST(InputWarnings, ClayWithoutUndrainedStrengthAndSandWithoutNq) {
   }
 }
 
+// The Unified method reads the cone in clay, never the undrained strength: a clay layer
+// with neither is missing its cone resistance, for both the friction and the end bearing.
+TEST(InputWarnings, UnifiedClayWithoutConeResistanceNamesTheCone) {
+  ProjectText p = SiSand("0 0 0 0 0 0 0 0 0 1 ", 0);
+  p.Set(7, "0 1 1 0 10 0");
+  const char* soil = " 2 0.0 10 0.0 0.0 ";
+  // No yield stress ratio either: in its place a clay's blow count would give 2.8 N pa.
+  const char* values = "0 0 0 0 0 25 0 0 0 1 1 0 ";
+  p.Set(10, std::string("0.0") + soil).Set(11, values).Set(12, std::string("60") + soil).Set(13, values);
+  const Project run(p);
+  ASSERT_EQ(run.result.status, 0) << run.result.message;
+  EXPECT_TRUE(run.Warns("WARNING - Unified: NO CONE RESISTANCE IN THE LAYER FROM 0.00 TO 60.00 M; UNIT SKIN FRICTION "
+                        "AND UNIT END BEARING TAKEN AS 0 THERE."))
+      << testing::PrintToString(run.result.warnings);
+  EXPECT_FALSE(run.WarnsAbout("UNDRAINED SHEAR STRENGTH"));
+}
+
 }  // namespace
 }  // namespace korva

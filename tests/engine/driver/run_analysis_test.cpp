@@ -56,6 +56,7 @@ const GoldenCase kGoldenCases[] = {
     {"offshore-pipe-si", "offshore-pipe-si/offshore_pipe.kv7d", true},
     {"h-pile", "h-pile/h_pile.kv7d", false},
     {"cpt-import-si", "cpt-import-si/a2_pile_with_cpt.kv7d", true},
+    {"unified-offshore-si", "unified-offshore-si/unified_offshore.kv7d", true},
 };
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleGolden, testing::ValuesIn(kGoldenCases),
                          [](const testing::TestParamInfo<GoldenCase>& info) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/io/record_reader.h"
@@ -108,7 +109,7 @@ TEST(InputDataFile, ClearMessagesForInputTheRunCannotUse) {
       {"no diameter", 5, "0 0 0 0 29000000 50 0", "OUTSIDE DIAMETER (OR PERIMETER) (0) MUST BE GREATER THAN 0."},
       {"increment", 7, "0 0 1 0 4 0", "THE INCREMENT LENGTH (0) MUST BE GREATER THAN 0."},
       {"pile type", 7, "0 1 8 0 4 0", "THE PILE TYPE CODE 8 IS NOT ONE OF 1 TO 7."},
-      {"load-transfer method", 7, "0 1 1 0 10 0", "THE LOAD-TRANSFER METHOD CODE 10"},
+      {"load-transfer method", 7, "0 1 1 0 11 0", "THE LOAD-TRANSFER METHOD CODE 11 IS NOT ONE OF 1 TO 10."},
       {"fractional integer", 7, "0 1 1.5 0 4 0", "THE VALUE \"1.5\" GIVEN FOR PILE TYPE IS NOT A WHOLE NUMBER."},
       {"method flag", 8, "0 0 0 2 0 0 0 0 0", "THE API RP 2A FLAG 2 IS NOT ONE OF 0 TO 1."},
       {"first point below the ground", 10, "1.0 1 0.8 60 35 20", "THE FIRST SOIL POINT MUST LIE AT DEPTH 0"},
@@ -253,6 +254,49 @@ TEST(CptDataFile, ReadsPointsAndRefusesBadOnes) {
     } catch (const InputError& e) {
       EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// The tenth selection flag (Unified) is read when the line holds it and is 0 when the line
+// ends after the ninth, as in every file written before the method existed; a flag on the
+// next line is the next record's, never the tenth flag.
+TEST(InputDataFile, TheUnifiedFlagIsOptionalOnTheLineOfTheOthers) {
+  ProjectText p;
+  EXPECT_EQ(ReadText(p.Text()).input.capacityMethods[9], 0);
+  p.Set(8, "0 0 0 1 0 0 0 0 0 1 ").Set(7, "0 1 1 0 10 0");
+  const Read r = ReadText(p.Text());
+  EXPECT_EQ(r.input.capacityMethods[9], 1);
+  EXPECT_EQ(r.input.loadTransferMethod, 10);
+  EXPECT_EQ(r.input.selectedMethodCount(), 2);
+  p.Set(8, "0 0 0 1 0 0 0 0 0 2 ");
+  EXPECT_NE(ReadError(p.Text()).find("THE UNIFIED FLAG 2 IS NOT ONE OF 0 TO 1."), std::string::npos);
+  p.Set(8, "0 0 0 1 0 0 0 0, 0, ");
+  EXPECT_EQ(ReadText(p.Text()).input.capacityMethods[9], 0);
+}
+
+// The piezocone block after the points: net area ratio, then fs and u2 per point ("*" for
+// none). A file without it keeps NaN and the default ratio.
+TEST(CptDataFile, ReadsThePiezoconeBlock) {
+  CptProfile cpt;
+  double ratio = 0.8;
+  std::istringstream plain(" 2 2\r\n 0 1000\r\n 1 2000\r\n");
+  ReadCptDataFile(plain, "CPT DATA FILE t.cpt", cpt, &ratio);
+  EXPECT_TRUE(std::isnan(cpt[0].sleeveFriction));
+  EXPECT_EQ(ratio, 0.8);
+  std::istringstream block(" 2 2\r\n 0 1000\r\n 1 2000\r\nsource test.gef\r\npiezocone 0.75\r\n 10 *\r\n 12.5 40\r\n");
+  ReadCptDataFile(block, "CPT DATA FILE t.cpt", cpt, &ratio);
+  EXPECT_EQ(ratio, 0.75);
+  EXPECT_EQ(cpt[0].sleeveFriction, 10.0);
+  EXPECT_TRUE(std::isnan(cpt[0].porePressure));
+  EXPECT_EQ(cpt[1].sleeveFriction, 12.5);
+  EXPECT_EQ(cpt[1].porePressure, 40.0);
+  std::istringstream bad(" 2 1\r\n 0 1000\r\npiezocone 1.5\r\n 1 1\r\n");
+  try {
+    ReadCptDataFile(bad, "CPT DATA FILE t.cpt", cpt, &ratio);
+    ADD_FAILURE() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("THE NET AREA RATIO (1.5) IS OUTSIDE THE RANGE 0 TO 1."), std::string::npos)
+        << e.what();
   }
 }
 

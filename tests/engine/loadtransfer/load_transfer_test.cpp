@@ -44,6 +44,50 @@ TEST(TipQwCurve, ApiReachesQpAtATenthOfTheDiameterAndHolds) {
   EXPECT_LT(q.q[6], 1000.0);
 }
 
+// Unified base curve in sand: w/D = 0.01 r/(1 − 0.9 r), r = qb/qb0.1: half of qb0.1 at
+// 0.01 × 0.5/0.55 D = 0.0090909 D, all of it at 0.1 D, held to 0.2 D. In clay the API shape.
+TEST(TipQwCurve, UnifiedSandReachesQb01AtATenthOfTheDiameter) {
+  AnalysisInput input = EnglishPile(20.0);
+  input.unitSystem = 2;
+  input.outerDiameter = 1000.0;  // 1 m
+  const QwCurve q = TipQwCurve(1000.0, CurveFamily::kUnified, input, 1, 35.0);
+  EXPECT_EQ(q.w[0], 0.0);
+  EXPECT_NEAR(q.w[5], 0.01 * 0.45 / (1.0 - 0.9 * 0.45), 1e-12);
+  EXPECT_NEAR(q.q[5], 450.0, 1e-9);
+  EXPECT_NEAR(q.w[8], 0.1, 1e-12);
+  EXPECT_EQ(q.q[8], 1000.0);
+  EXPECT_NEAR(q.w[9], 0.2, 1e-12);
+  EXPECT_EQ(q.q[9], 1000.0);
+  const QwCurve clay = TipQwCurve(1000.0, CurveFamily::kUnified, input, 2, 0.0);
+  const QwCurve api = TipQwCurve(1000.0, CurveFamily::kApi, input, 2, 0.0);
+  EXPECT_EQ(clay.w, api.w);
+  EXPECT_EQ(clay.q, api.q);
+}
+
+// Unified shaft curve in sand: zf/D = qc^0.5 σ'v0^0.25 / (A pa^0.75), A = 1250 (625 in
+// tension). qc = 20 000 kPa, σ'v0 = 100 kPa, D = 1 m: zf = 141.42 × 3.1623 / (1250 × 31.623)
+// = 0.011 314 m; τ/τf = (z/zf)(2 − z/zf), 0.75 at z = zf/2, τf from zf on.
+TEST(SandTzCurve, UnifiedParabolaToPeakAtZf) {
+  AnalysisInput input = EnglishPile(20.0);
+  input.unitSystem = 2;
+  input.outerDiameter = 1000.0;
+  TzCurve curve;
+  curve.peakTransfer = 80.0;
+  curve.coneResistance = 20000.0;
+  curve.verticalStress = 100.0;
+  SandTzCurve(curve, CurveFamily::kUnified, input);
+  const double zf = std::sqrt(20000.0) * std::pow(100.0, 0.25) / (1250.0 * std::pow(100.0, 0.75));
+  EXPECT_NEAR(zf, 0.011314, 1e-6);
+  EXPECT_NEAR(curve.z[7], zf, 1e-12);
+  EXPECT_EQ(curve.t[7], 80.0);
+  EXPECT_NEAR(curve.t[4], 80.0 * 0.45 * 1.55, 1e-12);
+  EXPECT_NEAR(curve.z[4], 0.45 * zf, 1e-12);
+  input.loadingType = 1;  // tension: A = 625, twice the movement
+  TzCurve pulled = curve;
+  SandTzCurve(pulled, CurveFamily::kUnified, input);
+  EXPECT_NEAR(pulled.z[7], 2.0 * zf, 1e-12);
+}
+
 TEST(TipQwCurve, ReeseSandExceedsQpBeyondFivePercentOfTheDiameter) {
   const AnalysisInput input = EnglishPile(20.0);  // 0.05 D = 1 in, one of the movements
   const QwCurve q = TipQwCurve(1000.0, CurveFamily::kReese, input, 1, 40.0);
