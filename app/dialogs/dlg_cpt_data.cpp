@@ -313,8 +313,10 @@ TGraphPlot* TDlgCptData::showView(TCptView view) {
                        !std::equal(before.begin(), before.end(), read.points.begin(), [](const auto& a, const auto& b) {
                          return a.depth == b.depth && a.qc == b.qc;
                        });
-  project().SetCptPoints(read.points);
   if (changed) {
+    // Points that agree in depth and qc are left as the project holds them, with the
+    // sleeve friction and pore pressure a text file of two columns does not carry.
+    project().SetCptPoints(read.points);
     markModified();
     // Points read from the text file named above: no longer the imported sounding.
     project().CptSoundingSource.clear();

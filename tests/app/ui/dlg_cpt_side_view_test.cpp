@@ -161,6 +161,18 @@ TEST_F(CptWindowTest, ViewsShowThePlotsAndKeepTheQcPointsInTheProject) {
   EXPECT_EQ(form.project().CptColumns, 3);
 }
 
+TEST_F(CptWindowTest, ViewingTheSameQcKeepsTheSleeveFrictionAndPorePressure) {
+  // A piezocone sounding held by the project, and its qc columns named as the text file.
+  form.project().SetCptPoints({{10.0, 100.0, 1.5, 20.0}, {20.0, 200.0, 2.5, 40.0}});
+  const QString path = write("cpt.txt", "header\n10 100\n20 200\n");
+  TDlgCptData* cpt = open(path, 2, 1, 2, 1.0);
+  ASSERT_NE(cpt->showView(TCptView::Qc), nullptr);
+  const std::vector<TCptPoint> kept = form.project().CptPoints();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_DOUBLE_EQ(kept[1].fs, 2.5);
+  EXPECT_DOUBLE_EQ(kept[1].u2, 40.0);
+}
+
 TEST_F(CptWindowTest, OpeningAndClosingLeavesAProjectWithoutCptDataUnchanged) {
   form.tables().SetModified(false);
   auto* cpt = ShowInputWindow<TDlgCptData>(form);
