@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/project/cpt_sounding.h"
 #include "cli/cpt_command.h"
 #include "cli/run_command.h"
 #include "cli/subcommand.h"
@@ -33,10 +34,11 @@ protected:
     cpt.require_subcommand(1);
     mInfo = cpt.add_subcommand("info", "List the soundings of FILE with their columns and units.");
     mInfo->add_option("file", mInfoFile, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
+    const std::string most = std::to_string(app::kCptImportMaxPoints);
     mImport = cpt.add_subcommand(
         "import",
         "Import one sounding of FILE into the CPT data file (.cpt) of a project, converted into the\n"
-        "project's units; more than 1000 readings are averaged over 1000 equal depth intervals.");
+        "project's units; more than " + most + " readings are averaged over " + most + " equal depth intervals.");
     mImport->add_option("file", mImportFile, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
     mImport->add_option("--project", mImportProject, "Project file (.kv7d) whose CPT data is written")->required();
     mImport->add_option("--sounding", mOptions.sounding, "Sounding to import, as `korva cpt info` names it");
