@@ -1,30 +1,44 @@
-// The command line of "korva cpt info" and "korva cpt import", kept beside main so that its
-// only change is to add the subcommand and run it.
+// The command line of "korva cpt info" and "korva cpt import".
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
 
+#include "app/project/cpt_sounding.h"
 #include "cli/cpt_command.h"
 #include "cli/run_command.h"
+#include "cli/subcommand.h"
 #include "common/platform/path_text.h"
 
 namespace korva::cli {
 
-/// Adds "cpt" with its "info" and "import" subcommands to the program's parser.
-class CptSubcommand {
+/// "cpt" with its "info" and "import" subcommands.
+class CptSubcommand : public Subcommand {
 public:
-  explicit CptSubcommand(CLI::App& app) {
-    mCpt = app.add_subcommand("cpt", "Cone soundings from GEF, AGS4 or CSV files: list them, or import one as a\n"
-                                     "project's CPT data. Exit code 0: done; 2: the file or project could not be used.");
-    mCpt->require_subcommand(1);
-    mInfo = mCpt->add_subcommand("info", "List the soundings of FILE with their columns and units.");
+  CptSubcommand()
+      : Subcommand("cpt", "Cone soundings from GEF, AGS4 or CSV files: list them, or import one as a\n"
+                          "project's CPT data. Exit code 0: done; 2: the file or project could not be used.") {}
+
+  int run(std::ostream& out, std::ostream& err) override {
+    // Paths arrive as UTF-8 text on every system.
+    if (mInfo->parsed()) return CptInfoCommand(platform::PathFromText(mInfoFile), out, err);
+    CptImportOptions options = mOptions;
+    options.file = platform::PathFromText(mImportFile);
+    options.project = platform::PathFromText(mImportProject);
+    return CptImportCommand(options, out, err);
+  }
+
+protected:
+  void addOptions(CLI::App& cpt) override {
+    cpt.require_subcommand(1);
+    mInfo = cpt.add_subcommand("info", "List the soundings of FILE with their columns and units.");
     mInfo->add_option("file", mInfoFile, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
-    mImport = mCpt->add_subcommand(
+    const std::string most = std::to_string(app::kCptImportMaxPoints);
+    mImport = cpt.add_subcommand(
         "import",
         "Import one sounding of FILE into the CPT data file (.cpt) of a project, converted into the\n"
-        "project's units; more than 1000 readings are averaged over 1000 equal depth intervals.");
+        "project's units; more than " + most + " readings are averaged over " + most + " equal depth intervals.");
     mImport->add_option("file", mImportFile, "GEF (.gef), AGS4 (.ags) or CSV/text file")->required();
     mImport->add_option("--project", mImportProject, "Project file (.kv7d) whose CPT data is written")->required();
     mImport->add_option("--sounding", mOptions.sounding, "Sounding to import, as `korva cpt info` names it");
@@ -38,20 +52,7 @@ public:
                       "means \"from the sounding\"); the project file is rewritten");
   }
 
-  bool parsed() const { return mCpt->parsed(); }
-
-  /// Runs the parsed subcommand; returns its exit code.
-  int run(std::ostream& out, std::ostream& err) const {
-    // Paths arrive as UTF-8 text on every system.
-    if (mInfo->parsed()) return CptInfoCommand(platform::PathFromText(mInfoFile), out, err);
-    CptImportOptions options = mOptions;
-    options.file = platform::PathFromText(mImportFile);
-    options.project = platform::PathFromText(mImportProject);
-    return CptImportCommand(options, out, err);
-  }
-
 private:
-  CLI::App* mCpt = nullptr;
   CLI::App* mInfo = nullptr;
   CLI::App* mImport = nullptr;
   std::string mInfoFile;

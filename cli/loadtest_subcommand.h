@@ -1,5 +1,4 @@
-// The command line of "korva loadtest import" and "korva loadtest summary", kept beside main
-// so that its only change is to add the subcommand and run it.
+// The command line of "korva loadtest import" and "korva loadtest summary".
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -7,18 +6,29 @@
 #include <string>
 
 #include "cli/loadtest_command.h"
+#include "cli/subcommand.h"
 
 namespace korva::cli {
 
-/// Adds "loadtest" with its "import" and "summary" subcommands to the program's parser.
-class LoadTestSubcommand {
+/// "loadtest" with its "import" and "summary" subcommands.
+class LoadTestSubcommand : public Subcommand {
 public:
-  explicit LoadTestSubcommand(CLI::App& app) {
-    mLoadTest = app.add_subcommand("loadtest", "Static load tests of a project's pile: import a measured load-settlement\n"
-                                               "curve, compare it with the methods, summarise many tests. Exit code 0: done;\n"
-                                               "1: no test could be compared; 2: a file or entry is at fault.");
-    mLoadTest->require_subcommand(1);
-    mImport = mLoadTest->add_subcommand(
+  LoadTestSubcommand()
+      : Subcommand("loadtest", "Static load tests of a project's pile: import a measured load-settlement\n"
+                               "curve, compare it with the methods, summarise many tests. Exit code 0: done;\n"
+                               "1: no test could be compared; 2: a file or entry is at fault.") {}
+
+  int run(std::ostream& out, std::ostream& err) override {
+    if (mSummary->parsed()) return LoadTestSummaryCommand(mSummaryOptions, out, err);
+    if (mImport->get_option("--days-since-driving")->count() > 0) mImportOptions.daysSinceDriving = mDays;
+    if (mImport->get_option("--penetration")->count() > 0) mImportOptions.penetration = mPenetration;
+    return LoadTestImportCommand(mImportOptions, out, err);
+  }
+
+protected:
+  void addOptions(CLI::App& loadTest) override {
+    loadTest.require_subcommand(1);
+    mImport = loadTest.add_subcommand(
         "import",
         "Read a load-settlement curve from a CSV or text table and write it as the project's load\n"
         "test (PROJECT.kvloadtest); print the interpreted capacities and the comparison with the\n"
@@ -37,7 +47,7 @@ public:
     mImport->add_option("--note", mImportOptions.note, "A note kept with the test");
     mImport->add_option("--source", mImportOptions.source, "Where the numbers come from");
     mImport->add_option("--penetration", mPenetration, "Penetration of the tested pile in m (default: the project's)");
-    mSummary = mLoadTest->add_subcommand(
+    mSummary = loadTest.add_subcommand(
         "summary",
         "Run every project with a load test and give, per method, the number of tests and the mean\n"
         "and COV of measured/predicted capacity (the bias a study can take as a model factor).");
@@ -49,18 +59,7 @@ public:
     mSummary->add_option("--plot", mSummaryOptions.plotFile, "Write predicted against measured capacity (SVG)");
   }
 
-  bool parsed() const { return mLoadTest->parsed(); }
-
-  /// Runs the parsed subcommand; returns its exit code.
-  int run(std::ostream& out, std::ostream& err) {
-    if (mSummary->parsed()) return LoadTestSummaryCommand(mSummaryOptions, out, err);
-    if (mImport->get_option("--days-since-driving")->count() > 0) mImportOptions.daysSinceDriving = mDays;
-    if (mImport->get_option("--penetration")->count() > 0) mImportOptions.penetration = mPenetration;
-    return LoadTestImportCommand(mImportOptions, out, err);
-  }
-
 private:
-  CLI::App* mLoadTest = nullptr;
   CLI::App* mImport = nullptr;
   CLI::App* mSummary = nullptr;
   LoadTestImportOptions mImportOptions;

@@ -128,75 +128,86 @@ RunResult RunProjectBesideItself(const std::filesystem::path& project, const Clo
   return RunAnalysis({NamesBeside(absolute, absolute.parent_path()), clock, {}});
 }
 
-int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
-  ConsoleSink console;
-  if (options.verbose) console = [&out](std::string_view line) { out << line << '\n'; };
+namespace {
 
-  io::RunNamesFile names;
-  std::error_code ec;
+// The steps of RunCommand. A step that refuses the run writes why to `err` and returns false
+// (the command then ends with kExitUsage).
+
+/// The files of the run: from the run-names file, or beside the project (outputs in
+/// --out, created when missing).
+bool RunFiles(const RunOptions& options, io::RunNamesFile& names, std::ostream& err) {
   if (!options.namesFile.empty()) {
     io::RunNamesRead read = io::ReadRunNamesFile(options.namesFile);
     if (!read.names) {
       err << "korva: " << read.error << '\n';
-      return kExitUsage;
+      return false;
     }
     names = *read.names;
-  } else {
-    if (!std::filesystem::is_regular_file(options.project, ec)) {
-      err << "korva: project file not found: " << platform::PathText(options.project) << '\n';
-      return kExitUsage;
-    }
-    const std::filesystem::path project = std::filesystem::absolute(options.project, ec);
-    std::filesystem::path outDir = options.outDir.empty() ? project.parent_path() : options.outDir;
-    std::filesystem::create_directories(outDir, ec);
-    if (!std::filesystem::is_directory(outDir, ec)) {
-      err << "korva: output folder cannot be created: " << platform::PathText(outDir) << '\n';
-      return kExitUsage;
-    }
-    names = NamesBeside(project, outDir);
+    return true;
   }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(options.project, ec)) {
+    err << "korva: project file not found: " << platform::PathText(options.project) << '\n';
+    return false;
+  }
+  const std::filesystem::path project = std::filesystem::absolute(options.project, ec);
+  std::filesystem::path outDir = options.outDir.empty() ? project.parent_path() : options.outDir;
+  std::filesystem::create_directories(outDir, ec);
+  if (!std::filesystem::is_directory(outDir, ec)) {
+    err << "korva: output folder cannot be created: " << platform::PathText(outDir) << '\n';
+    return false;
+  }
+  names = NamesBeside(project, outDir);
+  return true;
+}
 
-  // Design entries and the companion file are checked before the run, so that a bad entry
-  // stops the command without leaving results that look complete.
+/// The design entries of the command line, the paper and the PDF output of this build.
+bool CheckCommandEntries(const RunOptions& options, std::ostream& err) {
   if (std::string e = DesignArgumentsError(options.design); !e.empty()) {
     err << "korva: " << e << '\n';
-    return kExitUsage;
+    return false;
   }
   if (options.paper != "a4" && options.paper != "letter") {
     err << "korva: --paper must be a4 or letter\n";
-    return kExitUsage;
+    return false;
   }
 #ifndef KORVA_WITH_PDF
   if (!options.pdfFile.empty()) {
     err << "korva: this build has no PDF output (built without the Qt layer)\n";
-    return kExitUsage;
+    return false;
   }
 #endif
-  app::TDesignRead design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath));
+  return true;
+}
+
+/// The project's design file and the load test to compare with, read before the run.
+bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names, app::TDesignRead& design,
+                        std::optional<app::TLoadTest>& loadTest, std::ostream& err) {
+  design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath));
   if (!design.error.empty()) {
     err << "korva: " << design.error << '\n';
-    return kExitUsage;
+    return false;
   }
-
-  std::optional<app::TLoadTest> loadTest;
   if (options.loadTest) {
     std::string error;
     loadTest = ReadLoadTestFor(names.inputDataPath, *options.loadTest, error);
     if (!loadTest) {
       err << "korva: " << OneLine(error) << '\n';
-      return kExitUsage;
+      return false;
     }
   }
-
   if (!options.design.resistanceFactors.empty() && !options.design.load && !design.options.compressionLoad &&
       !design.options.tensionLoad) {
     err << "korva: --resistance-factors needs a design load: give --design-load or set one in "
         << platform::PathText(app::DesignFilePath(names.inputDataPath)) << '\n';
-    return kExitUsage;
+    return false;
   }
+  return true;
+}
 
-  // Every output is checked against every input (and the engine's own outputs) before
-  // anything is written, so that a mistyped name never replaces the project.
+/// Every output checked against every input (and the engine's own outputs) before anything
+/// is written, so that a mistyped name never replaces the project.
+bool CheckOutputs(const RunOptions& options, const io::RunNamesFile& names, std::ostream& err) {
   std::vector<InputFile> inputs = {{names.reportPath, "the report of this run"},
                                    {names.plotDataPath, "the plot data file of this run"},
                                    {names.cptDataPath, "the project's CPT data file"}};
@@ -212,12 +223,17 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   for (const std::filesystem::path& output : outputs) {
     if (std::string e = OutputError(output, inputs); !e.empty()) {
       err << "korva: " << OneLine(e) << '\n';
-      return kExitUsage;
+      return false;
     }
   }
+  return true;
+}
 
-  // The engine reads the project's files while no save of them runs; the lock is let go
-  // before the outputs, whose writers read the project again.
+/// Runs the analysis while holding the project's lock (a project run beside itself), so
+/// that the engine reads the project's files while no save of them runs; the lock is let go
+/// before the outputs, whose writers read the project again. Nullopt when the lock is refused.
+std::optional<RunResult> RunHoldingProject(const RunOptions& options, const io::RunNamesFile& names,
+                                           const ConsoleSink& console, std::ostream& err) {
   std::optional<app::TSaveLock> projectLock;
   if (options.namesFile.empty()) {
     std::string notice;
@@ -226,11 +242,14 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (!notice.empty()) err << "korva: " << OneLine(notice) << '\n';
     if (!projectLock) {
       err << "korva: " << OneLine(problem) << '\n';
-      return kExitUsage;
+      return std::nullopt;
     }
   }
-  const RunResult result = RunAnalysis({names, options.clock, console});
-  projectLock.reset();
+  return RunAnalysis({names, options.clock, console});
+}
+
+/// The status, the warnings and one summary line per selected method.
+void PrintRunSummary(const RunResult& result, std::ostream& out) {
   if (result.status == 0) {
     out << "Status 0: analysis completed.\n";
   } else {
@@ -238,52 +257,114 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   for (const std::string& warning : result.warnings) out << warning << '\n';
   for (const MethodSummary& m : result.methods) out << SummaryLine(m, result.unitSystem, result.tension) << '\n';
-  std::optional<app::TDesignCheck> check;
-  if (result.status == 0) {
-    ApplyDesignArguments(options.design, result.unitSystem, result.tension, design.options);
-    // The printed capacities are read back only when there is a design load to check.
-    const bool loaded = result.tension ? design.options.tensionLoad.has_value() : design.options.compressionLoad.has_value();
-    if (loaded) {
-      check = app::CheckDesign(PrintedCapacities(result.details), design.options, result.unitSystem, result.tension);
-    }
-    if (check) {
-      out << '\n';
-      for (const std::string& line : app::DesignTableLines(*check)) out << line << '\n';
-      out << '\n';
-    }
-  }
-  const app::TDesignCheck* designCheck = check ? &*check : nullptr;
-  // The load test beside the run: printed, and carried into the JSON and CSV results.
-  std::string loadTestJson;
-  std::string loadTestCsv;
-  if (loadTest && result.status == 0) {
-    std::string error;
-    const std::optional<app::TLoadTestComparison> comparison = CompareWithRun(names.inputDataPath, *loadTest, result, error);
-    if (!comparison) {
-      err << "korva: " << OneLine(error) << '\n';
-      return kExitUsage;
-    }
-    for (const std::string& line : app::LoadTestTableLines(*comparison)) out << line << '\n';
+}
+
+/// The design check of a completed run with a design load, printed as the design table.
+std::optional<app::TDesignCheck> CheckAndPrintDesign(const RunOptions& options, const RunResult& result,
+                                                     app::TDesignOptions& design, std::ostream& out) {
+  if (result.status != 0) return std::nullopt;
+  ApplyDesignArguments(options.design, result.unitSystem, result.tension, design);
+  // The printed capacities are read back only when there is a design load to check.
+  const bool loaded = result.tension ? design.tensionLoad.has_value() : design.compressionLoad.has_value();
+  if (!loaded) return std::nullopt;
+  std::optional<app::TDesignCheck> check =
+      app::CheckDesign(PrintedCapacities(result.details), design, result.unitSystem, result.tension);
+  if (check) {
     out << '\n';
-    loadTestJson = app::LoadTestJsonText(*loadTest, *comparison);
-    loadTestCsv = app::LoadTestCsvText(*comparison);
+    for (const std::string& line : app::DesignTableLines(*check)) out << line << '\n';
+    out << '\n';
   }
+  return check;
+}
+
+/// The load test beside a completed run: printed, and its JSON and CSV texts kept for the
+/// results files.
+bool CompareAndPrintLoadTest(const io::RunNamesFile& names, const std::optional<app::TLoadTest>& loadTest,
+                             const RunResult& result, std::string& json, std::string& csv, std::ostream& out,
+                             std::ostream& err) {
+  if (!loadTest || result.status != 0) return true;
+  std::string error;
+  const std::optional<app::TLoadTestComparison> comparison = CompareWithRun(names.inputDataPath, *loadTest, result, error);
+  if (!comparison) {
+    err << "korva: " << OneLine(error) << '\n';
+    return false;
+  }
+  for (const std::string& line : app::LoadTestTableLines(*comparison)) out << line << '\n';
+  out << '\n';
+  json = app::LoadTestJsonText(*loadTest, *comparison);
+  csv = app::LoadTestCsvText(*comparison);
+  return true;
+}
+
+#ifdef KORVA_WITH_PDF
+/// The calculation package of the run (PDF), drawn by the plug-in.
+bool WritePackage(const RunOptions& options, const io::RunNamesFile& names, const app::TDesignOptions& design,
+                  std::ostream& out, std::ostream& err) {
+  app::TPackageFiles files{names.inputDataPath, names.reportPath, names.plotDataPath};
+  const io::LocalTime now = options.clock ? options.clock() : io::CurrentLocalTime();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+  app::TPackageInfo info{kVersionTag, date, options.paper == "letter" ? app::TPaperSize::Letter : app::TPaperSize::A4};
+  std::string error;
+  if (!WriteCalculationPackageWithPlugin(files, design, info, options.pdfFile, error)) {
+    err << "korva: " << error << '\n';
+    return false;
+  }
+  out << "Calculation package (PDF): " << platform::PathText(options.pdfFile) << '\n';
+  return true;
+}
+#endif
+
+/// The paths of the report and plot data, then the JSON and CSV results the options ask for.
+bool WriteResults(const RunOptions& options, const io::RunNamesFile& names, const RunResult& result,
+                  const app::TDesignCheck* designCheck, const std::string& loadTestJson,
+                  const std::string& loadTestCsv, std::ostream& out, std::ostream& err) {
   out << "Report: " << platform::PathText(names.reportPath) << '\n';
   out << "Plot data: " << platform::PathText(names.plotDataPath) << '\n';
   std::string error;
   if (!options.jsonFile.empty()) {
     if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designCheck, loadTestJson)) {
       err << "korva: " << error << '\n';
-      return kExitUsage;
+      return false;
     }
     out << "Results (JSON): " << platform::PathText(options.jsonFile) << '\n';
   }
   if (!options.csvDir.empty()) {
     if (!WriteCsvResults(result, options.csvDir, error, designCheck, loadTestCsv)) {
       err << "korva: " << error << '\n';
-      return kExitUsage;
+      return false;
     }
     out << "Results (CSV): " << platform::PathText(options.csvDir) << '\n';
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  ConsoleSink console;
+  if (options.verbose) console = [&out](std::string_view line) { out << line << '\n'; };
+
+  io::RunNamesFile names;
+  if (!RunFiles(options, names, err)) return kExitUsage;
+  // Design entries and the companion files are checked before the run, so that a bad entry
+  // stops the command without leaving results that look complete.
+  if (!CheckCommandEntries(options, err)) return kExitUsage;
+  app::TDesignRead design;
+  std::optional<app::TLoadTest> loadTest;
+  if (!ReadCompanionFiles(options, names, design, loadTest, err)) return kExitUsage;
+  if (!CheckOutputs(options, names, err)) return kExitUsage;
+
+  const std::optional<RunResult> run = RunHoldingProject(options, names, console, err);
+  if (!run) return kExitUsage;
+  const RunResult& result = *run;
+  PrintRunSummary(result, out);
+  const std::optional<app::TDesignCheck> check = CheckAndPrintDesign(options, result, design.options, out);
+  std::string loadTestJson;
+  std::string loadTestCsv;
+  if (!CompareAndPrintLoadTest(names, loadTest, result, loadTestJson, loadTestCsv, out, err)) return kExitUsage;
+  if (!WriteResults(options, names, result, check ? &*check : nullptr, loadTestJson, loadTestCsv, out, err)) {
+    return kExitUsage;
   }
 #ifdef KORVA_WITH_PDF
   if (!options.pdfFile.empty()) {
@@ -291,17 +372,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
       err << "korva: no calculation package: the analysis stopped\n";
       return kExitStopped;
     }
-    app::TPackageFiles files{names.inputDataPath, names.reportPath, names.plotDataPath};
-    const io::LocalTime now = options.clock ? options.clock() : io::CurrentLocalTime();
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
-    app::TPackageInfo info{kVersionTag, date,
-                           options.paper == "letter" ? app::TPaperSize::Letter : app::TPaperSize::A4};
-    if (!WriteCalculationPackageWithPlugin(files, design.options, info, options.pdfFile, error)) {
-      err << "korva: " << error << '\n';
-      return kExitUsage;
-    }
-    out << "Calculation package (PDF): " << platform::PathText(options.pdfFile) << '\n';
+    if (!WritePackage(options, names, design.options, out, err)) return kExitUsage;
   }
 #endif
   return result.status == 0 ? kExitCompleted : kExitStopped;

@@ -221,7 +221,7 @@ class Project {
   int AddLayer(const std::string& soilName, double bottomDepth) {
     const int soil = SoilCode(soilName);
     int row = tables_->layerCount();
-    if (row >= app::kMaxLayers) throw py::value_error("a project holds at most 40 layers");
+    if (row >= app::kMaxLayers) throw py::value_error("a project holds at most " + std::to_string(app::kMaxLayers) + " layers");
     if (row > 0 && !(bottomDepth > tables_->bottomDepth(row - 1))) {
       throw py::value_error("the bottom of a layer must lie below the bottom of the layer above");
     }
@@ -570,7 +570,10 @@ PYBIND11_MODULE(_korva, m) {
       .def("cpt_text", &Project::CptText)
       .def("copy", &Project::Copy)
       .def("set_units", [](Project& p, int system) {
-        if (system != app::kEnglishUnits && system != app::kSiUnits) throw py::value_error("unit system must be 1 or 2");
+        if (system != app::kEnglishUnits && system != app::kSiUnits) {
+          throw py::value_error("unit system must be " + std::to_string(app::kEnglishUnits) + " or " +
+                                std::to_string(app::kSiUnits));
+        }
         p.data().SetUnits(system);
       })
       .def_property_readonly("unit_system", [](Project& p) { return p.data().UnitSystem; })
@@ -623,7 +626,9 @@ PYBIND11_MODULE(_korva, m) {
             if (a.ndim() != 2 || (a.shape(1) != 2 && a.shape(0) != 0)) {
               throw py::value_error("CPT points must be an (n x 2) array of depth and qc");
             }
-            if (a.shape(0) > app::kMaxCptPoints) throw py::value_error("a project holds at most 1000 CPT points");
+            if (a.shape(0) > app::kMaxCptPoints) {
+              throw py::value_error("a project holds at most " + std::to_string(app::kMaxCptPoints) + " CPT points");
+            }
             std::vector<app::TCptPoint> points;
             auto v = a.unchecked<2>();
             for (py::ssize_t i = 0; i < a.shape(0); ++i) {
@@ -670,7 +675,8 @@ PYBIND11_MODULE(_korva, m) {
           },
           [](Project& p, const std::vector<double>& depths) {
             if (depths.size() > static_cast<std::size_t>(app::kMaxExtraTzDepths)) {
-              throw py::value_error("a project holds at most 100 extra t-z depths");
+              throw py::value_error("a project holds at most " + std::to_string(app::kMaxExtraTzDepths) +
+                                    " extra t-z depths");
             }
             p.data().PrintExtraTZ = depths.empty() ? 0 : 1;
             p.tables().TblTZDepth.setRowCount(depths.empty() ? 1 : static_cast<int>(depths.size()));

@@ -5,7 +5,9 @@
 #   app core: app/controls, app/project, app/plot, app/design (outside ui/ and pdf/, the
 #             Qt layers): no Qt, no windows, no engine
 #   app UI:   app/dialogs and app/*/ui, never app/main (the main window is seen through
-#             TInputWindowHost)
+#             TInputWindowHost); inside the windows' library, folders in the order
+#             controls/ui <- plot/ui <- dialogs <- design/ui, loadtest/ui (a caller above
+#             passes what a lower folder needs to know of its windows, e.g. a predicate)
 #   app core: controls <- project <- plot <- design's plots; design (load, options) and the
 #             load tests see the project only
 #   cli:      the engine, the project files and the design core; never the plots, the
@@ -100,6 +102,14 @@ forbid_all app/dialogs 'app/main/' "a desktop window includes the main window"
 for ui in app/*/ui; do
   forbid_all "$ui" 'app/main/' "a desktop window includes the main window"
 done
+
+# The windows' library (korva_app_ui) holds several folders; the build cannot tell them
+# apart, so their order is checked here.
+forbid_all app/controls/ui 'app/(project|plot|design|loadtest|dialogs|main)/' \
+  "the controls' windows include a higher folder (plots, dialogs, design, load tests or main window)"
+forbid_all app/plot/ui 'app/(design|loadtest|dialogs|main)/' \
+  "the plot windows include a higher folder (dialogs, design, load tests or main window)"
+forbid_all app/dialogs 'app/(design|loadtest)/(ui|pdf)/' "a dialog includes the design or load-test windows"
 
 if [ "$status" -eq 0 ]; then echo "include layers: no upward dependency"; fi
 exit "$status"

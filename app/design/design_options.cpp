@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <system_error>
 
 #include "app/project/program_data.h"
@@ -75,7 +76,10 @@ std::string DesignLoadError(double load) {
   if (!std::isfinite(load) || load <= 0.0) return "The design load must be greater than 0.";
   // The design table prints the load with one decimal in a fixed column; a load no pile
   // carries would print as hundreds of digits.
-  if (load >= kMaxDesignLoad) return "The design load is too large to print: it must be less than 1000000000.";
+  if (load >= kMaxDesignLoad) {
+    return "The design load is too large to print: it must be less than " +
+           std::to_string(static_cast<long long>(kMaxDesignLoad)) + ".";
+  }
   return {};
 }
 

@@ -105,7 +105,7 @@ TDlgCptData::TDlgCptData(TInputWindowHost& host, QWidget* parent)
     : TInputWindow(host, parent), mFileName(new QLineEdit(this)), mEditFile(new QPushButton(tr("Edit File"), this)),
       mImport(new QPushButton(tr("&Import..."), this)), mDataLines(new TDataEdit(this)), mHeaderLines(new TDataEdit(this)), mColumns(new TDataEdit(this)),
       mUa(new TDataEdit(this)), mSoundingNote(new QLabel(this)) {
-  setObjectName(QStringLiteral("DlgInputMotion"));
+  setObjectName(QStringLiteral("DlgCptData"));
   setWindowTitle(tr("Data of Cone Penetration Test"));
   auto* layout = new QVBoxLayout(this);
 

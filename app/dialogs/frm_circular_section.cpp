@@ -30,7 +30,7 @@ void CheckStickupEntry(QWidget* window, TDataEdit* entry) {
 }
 
 TfrmCircularSection::TfrmCircularSection(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
-  setObjectName(QStringLiteral("frmShaftpeneta"));
+  setObjectName(QStringLiteral("frmCircularSection"));
   setWindowTitle(tr("Circular Pile Properties"));
   // The entries on the left, the dimensioned sketch of the pile on the right.
   auto* columns = new QHBoxLayout(this);

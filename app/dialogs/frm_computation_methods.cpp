@@ -53,7 +53,7 @@ void TurnSiltIntoSand(TProjectTables& tables) {
 }
 
 TfrmComputationMethods::TfrmComputationMethods(TInputWindowHost& host, QWidget* parent) : TInputWindow(host, parent) {
-  setObjectName(QStringLiteral("frmWaterDepth"));
+  setObjectName(QStringLiteral("frmComputationMethods"));
   setWindowTitle(tr("Computation Methods"));
   auto* layout = new QVBoxLayout(this);
   auto* tabs = new QTabWidget(this);

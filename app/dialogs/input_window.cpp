@@ -83,12 +83,16 @@ QMdiSubWindow* AddInputWindow(TInputWindowHost& host, TInputWindow* window) {
   frame->setWindowTitle(window->windowTitle());
   frame->adjustSize();
   // On a small screen the window is bounded by the main window's client area.
-  FitNewWindow(host.mdiArea(), frame);
+  FitNewWindow(host.mdiArea(), frame, IsInputWindow);
   return frame;
 }
 
 void FitInputWindow(TInputWindowHost& host, TInputWindow* window) {
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) FitNewWindow(host.mdiArea(), frame);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    FitNewWindow(host.mdiArea(), frame, IsInputWindow);
+  }
 }
+
+bool IsInputWindow(QWidget* widget) { return dynamic_cast<TInputWindow*>(widget) != nullptr; }
 
 }  // namespace korva::ui

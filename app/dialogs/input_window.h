@@ -94,6 +94,9 @@ QMdiSubWindow* AddInputWindow(TInputWindowHost& host, TInputWindow* window);
 /// Gives an input window's frame its natural size, bounded by the main window's client area.
 void FitInputWindow(TInputWindowHost& host, TInputWindow* window);
 
+/// True when `widget` is an input window (the window arrangement keeps its natural size).
+bool IsInputWindow(QWidget* widget);
+
 /// Opens the input window of type W, or brings the open one to the front, and fills it from
 /// the project.
 template <class W>

@@ -30,6 +30,7 @@
 #include "app/dialogs/frm_computation_methods.h"
 #include "app/dialogs/frm_material.h"
 #include "app/dialogs/frm_ncsection.h"
+#include "app/dialogs/input_window.h"
 #include "app/main/help_viewer.h"
 #include "app/main/results_panel.h"
 #include "app/main/main_form.h"
@@ -196,9 +197,9 @@ constexpr TCommand kCommands[] = {
      .handler = ShowResult<TResultPlot::ExportToExcel>},
 
     {.menu = Window, .name = "WindowCascade", .caption = "&Cascade",
-     .handler = [](TMainForm& f) { CascadeWindows(f.mdiArea()); }},
+     .handler = [](TMainForm& f) { CascadeWindows(f.mdiArea(), IsInputWindow); }},
     {.menu = Window, .name = "WindowTile", .caption = "&Tile",
-     .handler = [](TMainForm& f) { TileWindows(f.mdiArea()); }},
+     .handler = [](TMainForm& f) { TileWindows(f.mdiArea(), IsInputWindow); }},
     {.menu = Window, .name = "WindowArrangeIcons", .caption = "&Arrange Icons", .handler = ArrangeIcons},
     {.menu = Window, .kind = TItemKind::WindowList},
 

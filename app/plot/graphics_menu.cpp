@@ -53,8 +53,8 @@ TGraphPlot* GraphicsItemPlot(TResultPlots& plots, TGraphicsItem item) {
     case TGraphicsItem::CombinedPlot: return &plots.pltCombine;
     case TGraphicsItem::AxialLoadSettlement: return &plots.pltAxial;
     case TGraphicsItem::TzCurves: return &plots.pltTZcurves;
-    case TGraphicsItem::ExtraTzCurves: return &plots.PltExtraTZ;
-    case TGraphicsItem::QwCurve: return &plots.PltQw;
+    case TGraphicsItem::ExtraTzCurves: return &plots.pltExtraTZ;
+    case TGraphicsItem::QwCurve: return &plots.pltQw;
     case TGraphicsItem::ExportToExcel: return nullptr;
   }
   return nullptr;

@@ -88,18 +88,18 @@ TResultPlots::TResultPlots() {
   Setup(pltAxial, "Axial Load vs Settlement", "Axial Load ", "F1", "", "");
   // Movements in inches or millimetres (L1), as the settlements are shown.
   Setup(pltTZcurves, "Internally-Generated t-z Curves", "Displacement, z", "L1", "Unit Load Transfer, t", "F/L^2");
-  Setup(PltExtraTZ, "Extra t-z curves at User Specified Depths", "Displacement, z", "L1", "Unit Load Transfer, t",
+  Setup(pltExtraTZ, "Extra t-z curves at User Specified Depths", "Displacement, z", "L1", "Unit Load Transfer, t",
         "F/L^2");
-  Setup(PltQw, "Internally-Generated Q-w Curve", "Tip Resistance, Q", "F1", "Tip Movement, w", "L1");
+  Setup(pltQw, "Internally-Generated Q-w Curve", "Tip Resistance, Q", "F1", "Tip Movement, w", "L1");
   // Load transfer grows upward from the movement axis, as t-z curves are read; only the depth
   // and settlement plots run their Y axis downward.
   pltTZcurves.XOnTop = false;
-  PltExtraTZ.XOnTop = false;
+  pltExtraTZ.XOnTop = false;
 }
 
 std::vector<TGraphPlot*> TResultPlots::all() {
   return {&pltUSkin, &pltSkin,     &pltTip,     &pltTotal, &pltLoad,
-          &pltCombine, &pltAxial, &pltTZcurves, &PltExtraTZ, &PltQw};
+          &pltCombine, &pltAxial, &pltTZcurves, &pltExtraTZ, &pltQw};
 }
 
 void AddLayersGraphPlot(TGraphPlot& plot, const TGridTable& layers) {
@@ -135,7 +135,7 @@ TPlotDataExpectations PlotDataExpectations(const TProgramData& project, const TR
   expected.tension = project.LoadingType == 1;
   expected.extraTzCurves = project.PrintExtraTZ == 1;
   expected.tzCaption = plots.pltTZcurves.Caption;
-  expected.extraTzCaption = plots.PltExtraTZ.Caption;
+  expected.extraTzCaption = plots.pltExtraTZ.Caption;
   return expected;
 }
 
@@ -150,11 +150,11 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
   for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) plot->SetLineCount(methods);
   plots.pltAxial.SetLineCount(1);
   plots.pltLoad.SetLineCount(kLoadDistributionCurves);
-  plots.PltQw.SetLineCount(1);
+  plots.pltQw.SetLineCount(1);
   plots.pltCombine.SetLineCount(3);
   // Compression settlements grow downward from the axis; uplift grows upward.
   plots.pltAxial.XOnTop = !tension;
-  plots.PltQw.XOnTop = !tension;
+  plots.pltQw.XOnTop = !tension;
 
   if (results.stage < Stage::kDepthCount) return;
   const int depthPoints = results.depthPoints;
@@ -163,13 +163,13 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
     plot->SetPointCount(depthPoints);
   }
   plots.pltAxial.SetPointCount(kCurvePoints);
-  plots.PltQw.SetPointCount(kCurvePoints);
+  plots.pltQw.SetPointCount(kCurvePoints);
   project.PlotDepthCount = depthPoints;
 
   if (results.stage < Stage::kUnits) return;
   const int units = results.units;
   for (TGraphPlot* plot : {&plots.pltSkin, &plots.pltUSkin, &plots.pltTip, &plots.pltTotal, &plots.pltAxial,
-                           &plots.PltQw, &plots.pltLoad, &plots.pltCombine, &plots.pltTZcurves}) {
+                           &plots.pltQw, &plots.pltLoad, &plots.pltCombine, &plots.pltTZcurves}) {
     plot->SetUnits(units);
   }
   const bool english = units == kEnglishUnits;
@@ -191,7 +191,7 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
   const int controlling = results.controllingIndex;
   plots.ControllingIndex = controlling;
   plots.pltAxial.line(0).Name = MethodShortName(results.controllingCode);
-  plots.PltQw.line(0).Name = "Pile tip, " + MethodShortName(results.controllingCode);
+  plots.pltQw.line(0).Name = "Pile tip, " + MethodShortName(results.controllingCode);
   for (int i = 0; i < methods; ++i) {
     const std::string name = plots.pltSkin.line(i).DisplayName();
     for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) plot->line(i).Name = name;
@@ -236,21 +236,21 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
 
   if (results.stage < Stage::kSettlement) return;
   plots.pltAxial.point(0, 0) = {};
-  plots.PltQw.point(0, 0) = {};
+  plots.pltQw.point(0, 0) = {};
   for (std::size_t v = 0; v < results.settlement.size(); ++v) {
     const int j = static_cast<int>(v / kSettlementRowValues) + 1;
     const double value = results.settlement[v];
     switch (v % kSettlementRowValues) {
       case 0: plots.pltAxial.point(0, j).X = value; break;                  // top load
       case 1: plots.pltAxial.point(0, j).Y = value * movementScale; break;  // top movement
-      case 2: plots.PltQw.point(0, j).X = value; break;                     // tip load
-      default: plots.PltQw.point(0, j).Y = value * movementScale; break;    // tip movement
+      case 2: plots.pltQw.point(0, j).X = value; break;                     // tip load
+      default: plots.pltQw.point(0, j).Y = value * movementScale; break;    // tip movement
     }
   }
 
   if (results.stage < Stage::kExtraTzCurves) return;
   NameLoadDistributions(plots, units);
-  BuildTzCurves(results.extraTzCurves, plots.PltExtraTZ, units);
+  BuildTzCurves(results.extraTzCurves, plots.pltExtraTZ, units);
 
   if (results.stage < Stage::kComplete) return;
   if (!plots.SkippedValues.empty()) {

@@ -39,8 +39,8 @@ public:
   TGraphPlot pltCombine;
   TGraphPlot pltAxial;
   TGraphPlot pltTZcurves;
-  TGraphPlot PltExtraTZ;
-  TGraphPlot PltQw;
+  TGraphPlot pltExtraTZ;
+  TGraphPlot pltQw;
   /// Index of the controlling method's curve among the method curves (-1 before a load).
   int ControllingIndex = -1;
   /// True after a plot data file was read completely.

@@ -150,69 +150,89 @@ TCsvColumns GuessCsvColumns(const TCsvTable& table) {
   return columns;
 }
 
+namespace {
+
+/// Checks the chosen columns against the table and their units; returns the fault, if any.
+std::string ResolveCsvColumns(const TCsvTable& table, const TCsvColumns& columns, int headerLine,
+                              cpt_detail::TCptColumnLayout& layout) {
+  const int count = static_cast<int>(table.header.size());
+  if (columns.depth < 0 || columns.depth >= count) {
+    return LineMessage(headerLine, "choose the column of depth among the header's columns.");
+  }
+  if (columns.qc < 0 || columns.qc >= count) {
+    return LineMessage(headerLine, "choose the column of cone resistance among the header's columns.");
+  }
+  const std::optional<TCptUnit> depthUnit = CptLengthUnit(columns.depthUnit);
+  if (!depthUnit) return "Unknown depth unit " + Quoted(columns.depthUnit) + " (m, cm, mm, ft or in).";
+  const std::optional<TCptUnit> qcUnit = CptStressUnit(columns.qcUnit);
+  if (!qcUnit) {
+    return "Unknown cone resistance unit " + Quoted(columns.qcUnit) + " (MPa, kPa, bar, kg/cm2, tsf, ksf, psf or psi).";
+  }
+  layout.depth = columns.depth;
+  layout.qc = columns.qc;
+  layout.depthUnit = *depthUnit;
+  layout.qcUnit = *qcUnit;
+  // Sleeve friction only accompanies the sounding: without a known unit it is left out.
+  if (columns.fs >= 0 && columns.fs < count) layout.fsUnit = CptStressUnit(columns.fsUnit);
+  if (layout.fsUnit) layout.fs = columns.fs;
+  return {};
+}
+
+/// Reads one row of data into the sounding (a row with neither depth nor cone resistance is
+/// skipped); returns the fault, if any.
+std::string ReadCsvRow(const TCsvTable& table, std::size_t r, const cpt_detail::TCptColumnLayout& layout,
+                       TCptSounding& sounding) {
+  const TCsvRow row = table.row(r);
+  const int line = table.rowLine(r);
+  const int needed = layout.fieldsNeeded() - 1;
+  if (static_cast<int>(row.size()) <= needed) {
+    return LineMessage(line, "the row has " + std::to_string(row.size()) + " fields; column " +
+                                 Quoted(table.header[static_cast<std::size_t>(needed)]) + " is missing.");
+  }
+  const std::string_view depthField = TrimCptField(row[static_cast<std::size_t>(layout.depth)]);
+  const std::string_view qcField = TrimCptField(row[static_cast<std::size_t>(layout.qc)]);
+  if (depthField.empty() && qcField.empty()) return {};
+  if (depthField.empty()) return LineMessage(line, "the depth is empty beside a cone resistance.");
+  std::string fault;
+  const auto number = [&](int column) -> double {
+    if (column < 0) return cpt_detail::kNoValue;
+    const std::string_view field = TrimCptField(row[static_cast<std::size_t>(column)]);
+    if (field.empty() || !fault.empty()) return cpt_detail::kNoValue;
+    const std::optional<double> value = ParseNumber(field);
+    if (!value) {
+      fault = Quoted(table.header[static_cast<std::size_t>(column)]) + ": " + Quoted(field) + " is not a number.";
+      return cpt_detail::kNoValue;
+    }
+    return *value;
+  };
+  TCptReading reading;
+  reading.line = line;
+  reading.penetration = number(layout.depth);
+  reading.corrected = cpt_detail::kNoValue;
+  reading.qc = number(layout.qc);
+  reading.fs = number(layout.fs);
+  reading.u2 = cpt_detail::kNoValue;
+  if (!fault.empty()) return LineMessage(line, fault);
+  sounding.readings.push_back(reading);
+  return {};
+}
+
+}  // namespace
+
 TCptFile BuildCsvSounding(const TCsvTable& table, const TCsvColumns& columns, const std::string& id) {
   if (!table.ok) return Failure(kFormat, table.message);
   const int headerLine = table.rowCount() == 0 ? 1 : table.rowLine(0) - 1;
-  const int count = static_cast<int>(table.header.size());
-  if (columns.depth < 0 || columns.depth >= count) {
-    return Failure(kFormat, LineMessage(headerLine, "choose the column of depth among the header's columns."));
-  }
-  if (columns.qc < 0 || columns.qc >= count) {
-    return Failure(kFormat, LineMessage(headerLine, "choose the column of cone resistance among the header's columns."));
-  }
-  const std::optional<TCptUnit> depthUnit = CptLengthUnit(columns.depthUnit);
-  if (!depthUnit) {
-    return Failure(kFormat, "Unknown depth unit " + Quoted(columns.depthUnit) + " (m, cm, mm, ft or in).");
-  }
-  const std::optional<TCptUnit> qcUnit = CptStressUnit(columns.qcUnit);
-  if (!qcUnit) {
-    return Failure(kFormat, "Unknown cone resistance unit " + Quoted(columns.qcUnit) +
-                                " (MPa, kPa, bar, kg/cm2, tsf, ksf, psf or psi).");
-  }
-  // Sleeve friction only accompanies the sounding: without a known unit it is left out.
-  std::optional<TCptUnit> fsUnit;
-  if (columns.fs >= 0 && columns.fs < count) fsUnit = CptStressUnit(columns.fsUnit);
-  const bool withFs = fsUnit.has_value();
+  cpt_detail::TCptColumnLayout layout;
+  std::string fault = ResolveCsvColumns(table, columns, headerLine, layout);
+  if (!fault.empty()) return Failure(kFormat, std::move(fault));
 
   TCptSounding sounding;
   sounding.id = id;
-  sounding.depthUnit = *depthUnit;
-  sounding.qcUnit = *qcUnit;
-  sounding.fsUnit = fsUnit;
+  layout.setUnitsOf(sounding);
   for (const std::string& name : table.header) sounding.columns.push_back({name, BracketUnit(name)});
-  const int needed = std::max({columns.depth, columns.qc, withFs ? columns.fs : -1});
   for (std::size_t r = 0; r < table.rowCount(); ++r) {
-    const TCsvRow row = table.row(r);
-    const int line = table.rowLine(r);
-    if (static_cast<int>(row.size()) <= needed) {
-      return Failure(kFormat, LineMessage(line, "the row has " + std::to_string(row.size()) + " fields; column " +
-                                                    Quoted(table.header[static_cast<std::size_t>(needed)]) +
-                                                    " is missing."));
-    }
-    const std::string_view depthField = TrimCptField(row[static_cast<std::size_t>(columns.depth)]);
-    const std::string_view qcField = TrimCptField(row[static_cast<std::size_t>(columns.qc)]);
-    if (depthField.empty() && qcField.empty()) continue;
-    if (depthField.empty()) return Failure(kFormat, LineMessage(line, "the depth is empty beside a cone resistance."));
-    std::string fault;
-    const auto number = [&](int column) -> double {
-      const std::string_view field = TrimCptField(row[static_cast<std::size_t>(column)]);
-      if (field.empty() || !fault.empty()) return cpt_detail::kNoValue;
-      const std::optional<double> value = ParseNumber(field);
-      if (!value) {
-        fault = Quoted(table.header[static_cast<std::size_t>(column)]) + ": " + Quoted(field) + " is not a number.";
-        return cpt_detail::kNoValue;
-      }
-      return *value;
-    };
-    TCptReading reading;
-    reading.line = line;
-    reading.penetration = number(columns.depth);
-    reading.corrected = cpt_detail::kNoValue;
-    reading.qc = number(columns.qc);
-    reading.fs = withFs ? number(columns.fs) : cpt_detail::kNoValue;
-    reading.u2 = cpt_detail::kNoValue;
-    if (!fault.empty()) return Failure(kFormat, LineMessage(line, fault));
-    sounding.readings.push_back(reading);
+    fault = ReadCsvRow(table, r, layout, sounding);
+    if (!fault.empty()) return Failure(kFormat, std::move(fault));
   }
   if (sounding.readings.empty()) {
     return Failure(kFormat, LineMessage(headerLine, "the table holds no row of data below its header."));

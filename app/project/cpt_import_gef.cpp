@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "app/project/cpt_import_support.h"
 #include "common/platform/path_text.h"
@@ -19,6 +20,7 @@ using cpt_detail::OneSounding;
 using cpt_detail::LineMessage;
 using cpt_detail::ParseNumber;
 using cpt_detail::Quoted;
+using cpt_detail::TCptColumnLayout;
 
 // A GEF file names at most a few dozen columns; a larger number is a damaged header.
 constexpr int kMaxGefColumns = 1000;
@@ -121,101 +123,115 @@ const char* QuantityName(int quantity) {
   }
 }
 
-}  // namespace
-
-TCptFile ReadGefCpt(std::string_view text, const std::string& fallbackId) {
-  constexpr TCptFileFormat kFormat = TCptFileFormat::Gef;
-  const std::vector<std::string_view> lines = SplitCptLines(text);
-
-  TCptSounding sounding;
-  std::map<int, TGefColumn> columns;
-  std::optional<int> columnCount;
-  std::optional<int> lastScan;
+/// What the header (the lines up to #EOH=) says about the file.
+struct TGefHeader {
+  TCptSounding sounding;               ///< its name and location so far
+  std::map<int, TGefColumn> columns;   ///< by column number (from 1)
+  std::optional<int> columnCount;      ///< #COLUMN=
+  std::optional<int> lastScan;         ///< #LASTSCAN=
   std::optional<char> columnSeparator;
   std::optional<char> recordSeparator;
-  std::string xy;
-  std::string z;
+  std::string xy;  ///< #XYID= as text
+  std::string z;   ///< #ZID= as text
   int eohLine = 0;
 
+  /// The description of the column in record field `field` (from 0).
+  const TGefColumn& columnOfField(int field) const { return columns.at(field + 1); }
+};
+
+/// Reads one header line (not #EOH=) into `header`; returns the fault, if any.
+std::string ReadGefHeaderLine(const THeaderLine& line, int lineNumber, TGefHeader& header) {
+  const std::string& key = line.keyword;
+  const std::vector<std::string> items = SplitList(line.value);
+  if (key == "COLUMN") {
+    header.columnCount = ParseCount(items[0]);
+    if (!header.columnCount || *header.columnCount < 1 || *header.columnCount > kMaxGefColumns) {
+      return LineMessage(lineNumber,
+                         "#COLUMN= needs a number of columns from 1 to " + std::to_string(kMaxGefColumns) + ".");
+    }
+  } else if (key == "COLUMNINFO") {
+    const std::optional<int> number = ParseCount(items[0]);
+    const std::optional<int> quantity = items.size() >= 4 ? ParseCount(items[3]) : std::nullopt;
+    if (!number || !quantity || *number < 1 || *number > kMaxGefColumns) {
+      return LineMessage(lineNumber, "#COLUMNINFO= needs a column number, unit, name and quantity number.");
+    }
+    TGefColumn& column = header.columns[*number];
+    column.number = *number;
+    column.unit = items[1];
+    column.name = items[2];
+    column.quantity = *quantity;
+    column.line = lineNumber;
+  } else if (key == "COLUMNVOID") {
+    const std::optional<int> number = ParseCount(items[0]);
+    const std::optional<double> value = items.size() >= 2 ? ParseNumber(items[1]) : std::nullopt;
+    if (!number || !value || *number < 1 || *number > kMaxGefColumns) {
+      return LineMessage(lineNumber, "#COLUMNVOID= needs a column number and a void value.");
+    }
+    header.columns[*number].voidValue = *value;
+  } else if (key == "COLUMNSEPARATOR") {
+    header.columnSeparator = Separator(line.value);
+  } else if (key == "RECORDSEPARATOR") {
+    header.recordSeparator = Separator(line.value);
+  } else if (key == "LASTSCAN") {
+    header.lastScan = ParseCount(items[0]);
+    if (!header.lastScan) return LineMessage(lineNumber, "#LASTSCAN= needs a number of records.");
+  } else if (key == "TESTID") {
+    // Some files repeat #TESTID with a sequence number; the first is the test's name.
+    if (header.sounding.id.empty()) header.sounding.id = line.value;
+  } else if (key == "XYID" && items.size() >= 3) {
+    header.xy = "X " + items[1] + ", Y " + items[2] + " (system " + items[0] + ")";
+  } else if (key == "ZID" && items.size() >= 2) {
+    header.z = "ground level " + items[1] + " m (datum " + items[0] + ")";
+  }
+  return {};
+}
+
+/// Reads the header up to #EOH=; returns the fault, if any.
+std::string ReadGefHeader(const std::vector<std::string_view>& lines, const std::string& fallbackId,
+                          TGefHeader& header) {
   std::size_t index = 0;
   while (index < lines.size() && TrimCptField(lines[index]).empty()) ++index;
-  if (index == lines.size()) return Failure(kFormat, "The file is empty.");
-  {
-    const std::optional<THeaderLine> first = SplitHeaderLine(lines[index]);
-    if (!first || first->keyword != "GEFID") {
-      return Failure(kFormat, LineMessage(static_cast<int>(index) + 1, "a GEF file opens with #GEFID=."));
-    }
+  if (index == lines.size()) return "The file is empty.";
+  const std::optional<THeaderLine> first = SplitHeaderLine(lines[index]);
+  if (!first || first->keyword != "GEFID") {
+    return LineMessage(static_cast<int>(index) + 1, "a GEF file opens with #GEFID=.");
   }
   for (; index < lines.size(); ++index) {
     const int lineNumber = static_cast<int>(index) + 1;
     if (TrimCptField(lines[index]).empty()) continue;
-    const std::optional<THeaderLine> header = SplitHeaderLine(lines[index]);
-    if (!header) {
-      return Failure(kFormat, LineMessage(lineNumber, "a header line must start with # (the header ends at #EOH=)."));
-    }
-    const std::string& key = header->keyword;
-    if (key == "EOH") {
-      eohLine = lineNumber;
+    const std::optional<THeaderLine> line = SplitHeaderLine(lines[index]);
+    if (!line) return LineMessage(lineNumber, "a header line must start with # (the header ends at #EOH=).");
+    if (line->keyword == "EOH") {
+      header.eohLine = lineNumber;
       break;
     }
-    const std::vector<std::string> items = SplitList(header->value);
-    if (key == "COLUMN") {
-      columnCount = ParseCount(items[0]);
-      if (!columnCount || *columnCount < 1 || *columnCount > kMaxGefColumns) {
-        return Failure(kFormat, LineMessage(lineNumber, "#COLUMN= needs a number of columns from 1 to 1000."));
-      }
-    } else if (key == "COLUMNINFO") {
-      const std::optional<int> number = ParseCount(items[0]);
-      const std::optional<int> quantity = items.size() >= 4 ? ParseCount(items[3]) : std::nullopt;
-      if (!number || !quantity || *number < 1 || *number > kMaxGefColumns) {
-        return Failure(kFormat, LineMessage(lineNumber, "#COLUMNINFO= needs a column number, unit, name and "
-                                                        "quantity number."));
-      }
-      TGefColumn& column = columns[*number];
-      column.number = *number;
-      column.unit = items[1];
-      column.name = items[2];
-      column.quantity = *quantity;
-      column.line = lineNumber;
-    } else if (key == "COLUMNVOID") {
-      const std::optional<int> number = ParseCount(items[0]);
-      const std::optional<double> value = items.size() >= 2 ? ParseNumber(items[1]) : std::nullopt;
-      if (!number || !value || *number < 1 || *number > kMaxGefColumns) {
-        return Failure(kFormat, LineMessage(lineNumber, "#COLUMNVOID= needs a column number and a void value."));
-      }
-      columns[*number].voidValue = *value;
-    } else if (key == "COLUMNSEPARATOR") {
-      columnSeparator = Separator(header->value);
-    } else if (key == "RECORDSEPARATOR") {
-      recordSeparator = Separator(header->value);
-    } else if (key == "LASTSCAN") {
-      lastScan = ParseCount(items[0]);
-      if (!lastScan) return Failure(kFormat, LineMessage(lineNumber, "#LASTSCAN= needs a number of records."));
-    } else if (key == "TESTID") {
-      // Some files repeat #TESTID with a sequence number; the first is the test's name.
-      if (sounding.id.empty()) sounding.id = header->value;
-    } else if (key == "XYID" && items.size() >= 3) {
-      xy = "X " + items[1] + ", Y " + items[2] + " (system " + items[0] + ")";
-    } else if (key == "ZID" && items.size() >= 2) {
-      z = "ground level " + items[1] + " m (datum " + items[0] + ")";
-    }
+    std::string fault = ReadGefHeaderLine(*line, lineNumber, header);
+    if (!fault.empty()) return fault;
   }
-  if (eohLine == 0) return Failure(kFormat, LineMessage(static_cast<int>(lines.size()), "the header has no #EOH= line."));
-  if (sounding.id.empty()) sounding.id = fallbackId;
-  sounding.location = xy.empty() ? z : z.empty() ? xy : xy + "; " + z;
+  if (header.eohLine == 0) return LineMessage(static_cast<int>(lines.size()), "the header has no #EOH= line.");
+  if (header.sounding.id.empty()) header.sounding.id = fallbackId;
+  const std::string& xy = header.xy;
+  const std::string& z = header.z;
+  header.sounding.location = xy.empty() ? z : z.empty() ? xy : xy + "; " + z;
+  return {};
+}
 
+/// Lists the header's columns in the sounding and finds the columns of the quantities read
+/// and their units; returns the fault, if any.
+std::string ResolveGefColumns(TGefHeader& header, TCptColumnLayout& layout) {
+  TCptSounding& sounding = header.sounding;
   // Which column holds which quantity; the first column of a quantity counts.
   const auto columnOf = [&](int quantity) -> const TGefColumn* {
-    for (const auto& [number, column] : columns) {
+    for (const auto& [number, column] : header.columns) {
       if (column.quantity == quantity && !column.name.empty()) return &column;
     }
     return nullptr;
   };
-  for (const auto& [number, column] : columns) {
+  for (const auto& [number, column] : header.columns) {
     if (column.line == 0) continue;
-    if (columnCount && number > *columnCount) {
-      return Failure(kFormat, LineMessage(column.line, "column " + std::to_string(number) + " lies beyond the " +
-                                                           std::to_string(*columnCount) + " columns of #COLUMN=."));
+    if (header.columnCount && number > *header.columnCount) {
+      return LineMessage(column.line, "column " + std::to_string(number) + " lies beyond the " +
+                                          std::to_string(*header.columnCount) + " columns of #COLUMN=.");
     }
     // The quantity is named beside the column's own name unless that name already says it.
     const std::string quantity = QuantityName(column.quantity);
@@ -225,68 +241,93 @@ TCptFile ReadGefCpt(std::string_view text, const std::string& fallbackId) {
   const TGefColumn* depthColumn = columnOf(gef_quantity::kPenetrationLength);
   const TGefColumn* qcColumn = columnOf(gef_quantity::kConeResistance);
   if (depthColumn == nullptr) {
-    return Failure(kFormat, LineMessage(eohLine, "the header names no column of penetration length (quantity 1)."));
+    return LineMessage(header.eohLine, "the header names no column of penetration length (quantity 1).");
   }
   if (qcColumn == nullptr) {
-    return Failure(kFormat, LineMessage(eohLine, "the header names no column of cone resistance (quantity 2)."));
+    return LineMessage(header.eohLine, "the header names no column of cone resistance (quantity 2).");
   }
   const std::optional<TCptUnit> depthUnit = CptLengthUnit(depthColumn->unit);
   if (!depthUnit) {
-    return Failure(kFormat, LineMessage(depthColumn->line, "unknown unit " + Quoted(depthColumn->unit) +
-                                                               " of the penetration length (m, cm, mm, ft or in)."));
+    return LineMessage(depthColumn->line, "unknown unit " + Quoted(depthColumn->unit) +
+                                              " of the penetration length (m, cm, mm, ft or in).");
   }
   const std::optional<TCptUnit> qcUnit = CptStressUnit(qcColumn->unit);
   if (!qcUnit) {
-    return Failure(kFormat, LineMessage(qcColumn->line, "unknown unit " + Quoted(qcColumn->unit) +
-                                                            " of the cone resistance (MPa, kPa, bar, tsf, ksf, ...)."));
+    return LineMessage(qcColumn->line, "unknown unit " + Quoted(qcColumn->unit) +
+                                           " of the cone resistance (MPa, kPa, bar, tsf, ksf, ...).");
   }
-  sounding.depthUnit = *depthUnit;
-  sounding.qcUnit = *qcUnit;
+  const auto field = [](const TGefColumn* column) { return column == nullptr ? -1 : column->number - 1; };
+  layout.depth = field(depthColumn);
+  layout.qc = field(qcColumn);
+  layout.depthUnit = *depthUnit;
+  layout.qcUnit = *qcUnit;
   // Sleeve friction, pore pressure and corrected depth are optional: a column whose unit is
   // not understood is left out rather than read with a wrong scale.
-  const TGefColumn* fsColumn = columnOf(gef_quantity::kSleeveFriction);
-  const TGefColumn* u2Column = columnOf(gef_quantity::kPorePressureU2);
-  const TGefColumn* correctedColumn = columnOf(gef_quantity::kCorrectedDepth);
-  if (fsColumn != nullptr) sounding.fsUnit = CptStressUnit(fsColumn->unit);
-  if (!sounding.fsUnit) fsColumn = nullptr;
-  if (u2Column != nullptr) sounding.u2Unit = CptStressUnit(u2Column->unit);
-  if (!sounding.u2Unit) u2Column = nullptr;
-  double correctedFactor = 1.0;
-  if (correctedColumn != nullptr) {
-    const std::optional<TCptUnit> unit = CptLengthUnit(correctedColumn->unit);
-    if (unit) {
-      correctedFactor = cpt_detail::LengthFactor(*unit, *depthUnit);
-    } else {
-      correctedColumn = nullptr;
+  if (const TGefColumn* fs = columnOf(gef_quantity::kSleeveFriction)) {
+    layout.fsUnit = CptStressUnit(fs->unit);
+    if (layout.fsUnit) layout.fs = field(fs);
+  }
+  if (const TGefColumn* u2 = columnOf(gef_quantity::kPorePressureU2)) {
+    layout.u2Unit = CptStressUnit(u2->unit);
+    if (layout.u2Unit) layout.u2 = field(u2);
+  }
+  if (const TGefColumn* corrected = columnOf(gef_quantity::kCorrectedDepth)) {
+    if (const std::optional<TCptUnit> unit = CptLengthUnit(corrected->unit)) {
+      layout.corrected = field(corrected);
+      layout.correctedFactor = cpt_detail::LengthFactor(*unit, *depthUnit);
     }
   }
-  sounding.hasCorrectedDepth = correctedColumn != nullptr;
+  layout.setUnitsOf(sounding);
+  return {};
+}
 
-  const std::vector<const TGefColumn*> used = {depthColumn, qcColumn, fsColumn, u2Column, correctedColumn};
-  int needed = 0;
-  for (const TGefColumn* column : used) {
-    if (column != nullptr) needed = std::max(needed, column->number);
+/// Reads one record (the values of one reading) into the sounding; returns the fault, if any.
+std::string ReadGefRecord(std::string_view record, int lineNumber, const TGefHeader& header,
+                          const TCptColumnLayout& layout, TCptSounding& sounding) {
+  const std::vector<std::string_view> fields = SplitFields(record, header.columnSeparator);
+  if (static_cast<int>(fields.size()) < layout.fieldsNeeded()) {
+    const TGefColumn& missing = header.columnOfField(layout.firstMissing(fields.size()));
+    return LineMessage(lineNumber, "the record has " + std::to_string(fields.size()) + " values; column " +
+                                       std::to_string(missing.number) + " (" + missing.name + ") is missing.");
   }
-  // The first column a record of n values lacks.
-  const auto missingColumn = [&](std::size_t count) {
-    const TGefColumn* first = nullptr;
-    for (const TGefColumn* column : used) {
-      if (column == nullptr || column->number <= static_cast<int>(count)) continue;
-      if (first == nullptr || column->number < first->number) first = column;
+  std::string fault;
+  const auto value = [&](int field) -> double {
+    if (field < 0 || !fault.empty()) return cpt_detail::kNoValue;
+    const TGefColumn& column = header.columnOfField(field);
+    const std::string_view text = fields[static_cast<std::size_t>(field)];
+    const std::optional<double> number = ParseNumber(text);
+    if (!number) {
+      fault = "column " + std::to_string(column.number) + " (" + column.name + "): " + Quoted(text) +
+              " is not a number.";
+      return cpt_detail::kNoValue;
     }
-    return first;
+    return IsVoid(*number, column.voidValue) ? cpt_detail::kNoValue : *number;
   };
+  TCptReading reading;
+  reading.line = lineNumber;
+  reading.penetration = value(layout.depth);
+  reading.qc = value(layout.qc);
+  reading.fs = value(layout.fs);
+  reading.u2 = value(layout.u2);
+  reading.corrected = value(layout.corrected) * layout.correctedFactor;
+  if (!fault.empty()) return LineMessage(lineNumber, fault);
+  if (!std::isnan(reading.penetration)) sounding.readings.push_back(reading);
+  return {};
+}
 
-  // The data block: one record per line, or several separated by the record separator.
+/// Reads the data block after #EOH=: one record per line, or several separated by the record
+/// separator. Returns the fault, if any.
+std::string ReadGefRecords(const std::vector<std::string_view>& lines, const TGefHeader& header,
+                           const TCptColumnLayout& layout, TCptSounding& sounding) {
   int records = 0;
-  for (index = static_cast<std::size_t>(eohLine); index < lines.size(); ++index) {
+  for (std::size_t index = static_cast<std::size_t>(header.eohLine); index < lines.size(); ++index) {
     const int lineNumber = static_cast<int>(index) + 1;
     std::string_view rest = lines[index];
     while (true) {
       std::string_view record = rest;
       bool more = false;
-      if (recordSeparator) {
-        const std::size_t at = rest.find(*recordSeparator);
+      if (header.recordSeparator) {
+        const std::size_t at = rest.find(*header.recordSeparator);
         if (at != std::string_view::npos) {
           record = rest.substr(0, at);
           rest = rest.substr(at + 1);
@@ -295,45 +336,32 @@ TCptFile ReadGefCpt(std::string_view text, const std::string& fallbackId) {
       }
       if (!TrimCptField(record).empty()) {
         ++records;
-        const std::vector<std::string_view> fields = SplitFields(record, columnSeparator);
-        if (static_cast<int>(fields.size()) < needed) {
-          const TGefColumn& missing = *missingColumn(fields.size());
-          return Failure(kFormat, LineMessage(lineNumber, "the record has " + std::to_string(fields.size()) +
-                                                              " values; column " + std::to_string(missing.number) +
-                                                              " (" + missing.name + ") is missing."));
-        }
-        std::string fault;
-        const auto value = [&](const TGefColumn* column) -> double {
-          if (column == nullptr || !fault.empty()) return cpt_detail::kNoValue;
-          const std::string_view field = fields[static_cast<std::size_t>(column->number - 1)];
-          const std::optional<double> number = ParseNumber(field);
-          if (!number) {
-            fault = "column " + std::to_string(column->number) + " (" + column->name + "): " + Quoted(field) +
-                    " is not a number.";
-            return cpt_detail::kNoValue;
-          }
-          return IsVoid(*number, column->voidValue) ? cpt_detail::kNoValue : *number;
-        };
-        TCptReading reading;
-        reading.line = lineNumber;
-        reading.penetration = value(depthColumn);
-        reading.qc = value(qcColumn);
-        reading.fs = value(fsColumn);
-        reading.u2 = value(u2Column);
-        reading.corrected = value(correctedColumn) * correctedFactor;
-        if (!fault.empty()) return Failure(kFormat, LineMessage(lineNumber, fault));
-        if (!std::isnan(reading.penetration)) sounding.readings.push_back(reading);
+        std::string fault = ReadGefRecord(record, lineNumber, header, layout, sounding);
+        if (!fault.empty()) return fault;
       }
       if (!more) break;
     }
   }
-  if (lastScan && records < *lastScan) {
-    return Failure(kFormat, LineMessage(static_cast<int>(lines.size()),
-                                        "the file ends after " + std::to_string(records) + " of the " +
-                                            std::to_string(*lastScan) + " records #LASTSCAN= announces; it "
-                                                                        "may be truncated."));
+  if (header.lastScan && records < *header.lastScan) {
+    return LineMessage(static_cast<int>(lines.size()), "the file ends after " + std::to_string(records) + " of the " +
+                                                           std::to_string(*header.lastScan) +
+                                                           " records #LASTSCAN= announces; it may be truncated.");
   }
-  return OneSounding(kFormat, std::move(sounding));
+  return {};
+}
+
+}  // namespace
+
+TCptFile ReadGefCpt(std::string_view text, const std::string& fallbackId) {
+  constexpr TCptFileFormat kFormat = TCptFileFormat::Gef;
+  const std::vector<std::string_view> lines = SplitCptLines(text);
+  TGefHeader header;
+  std::string fault = ReadGefHeader(lines, fallbackId, header);
+  TCptColumnLayout layout;
+  if (fault.empty()) fault = ResolveGefColumns(header, layout);
+  if (fault.empty()) fault = ReadGefRecords(lines, header, layout, header.sounding);
+  if (!fault.empty()) return Failure(kFormat, std::move(fault));
+  return OneSounding(kFormat, std::move(header.sounding));
 }
 
 TCptFile ReadGefCptFile(const std::filesystem::path& path) {

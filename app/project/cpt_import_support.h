@@ -1,6 +1,8 @@
 // Small helpers shared by the GEF, AGS4 and CSV sounding readers.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -53,5 +55,49 @@ inline TCptFile OneSounding(TCptFileFormat format, TCptSounding sounding) {
 
 /// Returns the factor that turns a length in `from` into the length unit `to`.
 double LengthFactor(const TCptUnit& from, const TCptUnit& to);
+
+/// Where the fields of a record hold a sounding's quantities and the units they are in: what
+/// each reader's column resolution hands to its record loop. Fields count from 0; -1 marks a
+/// quantity the file lacks or whose unit is not understood (it is then not read).
+struct TCptColumnLayout {
+  int depth = -1;      ///< penetration length, always read
+  int qc = -1;         ///< cone resistance, always read
+  int fs = -1;         ///< sleeve friction
+  int u2 = -1;         ///< pore pressure u2
+  int corrected = -1;  ///< corrected depth
+  TCptUnit depthUnit;
+  TCptUnit qcUnit;
+  std::optional<TCptUnit> fsUnit;
+  std::optional<TCptUnit> u2Unit;
+  double correctedFactor = 1.0;  ///< turns a corrected depth into depthUnit
+
+  /// The fields read, in the order depth, qc, fs, u2, corrected (-1 for those not read).
+  std::array<int, 5> fields() const { return {depth, qc, fs, u2, corrected}; }
+
+  /// Returns how many fields a record needs for every quantity read to be present.
+  int fieldsNeeded() const {
+    const std::array<int, 5> all = fields();
+    return *std::max_element(all.begin(), all.end()) + 1;
+  }
+
+  /// Returns the first field read that a record of `count` fields lacks, or -1.
+  int firstMissing(std::size_t count) const {
+    int first = -1;
+    for (int field : fields()) {
+      if (field < static_cast<int>(count)) continue;
+      if (first < 0 || field < first) first = field;
+    }
+    return first;
+  }
+
+  /// Gives a sounding the units of its values.
+  void setUnitsOf(TCptSounding& sounding) const {
+    sounding.depthUnit = depthUnit;
+    sounding.qcUnit = qcUnit;
+    sounding.fsUnit = fsUnit;
+    sounding.u2Unit = u2Unit;
+    sounding.hasCorrectedDepth = corrected >= 0;
+  }
+};
 
 }  // namespace korva::app::cpt_detail

@@ -1084,9 +1084,11 @@ class _Totals:
         capacity = self.capacity
         if capacity is None and self.keep_values:
             capacity = np.full((s.samples, 0, 0), np.nan)
+        # The results own their list of messages: a chunk merged later cannot change them.
+        messages = list(self.messages)
         results = StudyResults(
             samples=s.samples, seed=s.seed, methods=methods, penetration=penetration, capacity=capacity,
-            status=np.where(done, 0, 1).astype(np.int32), messages=self.messages,
+            status=np.where(done, 0, 1).astype(np.int32), messages=messages,
             factors=self.factors, inputs=self.plan.names,
             redrawn={name: int(n) for name, n in zip(self.plan.names, self.redrawn)},
             percentiles=tuple(s.percentiles), percentile_values=pct, mean=mean, std=std, units=self.units,

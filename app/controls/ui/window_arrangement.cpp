@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/dialogs/input_window.h"
-
 namespace korva::ui {
 
 namespace {
@@ -84,33 +82,33 @@ std::vector<QRect> TileRects(const std::vector<TArrangedWindow>& windows, QSize 
   return rects;
 }
 
-TArrangedWindow ArrangedWindow(const QMdiSubWindow* window) {
+TArrangedWindow ArrangedWindow(const QMdiSubWindow* window, const KeepsNaturalSize& keepsNaturalSize) {
   TArrangedWindow arranged;
   // Input windows ask for the room of their controls; a graph has no natural size and takes
   // what its place offers. The frame's hints include its borders and title bar.
-  arranged.fills = dynamic_cast<const TInputWindow*>(window->widget()) == nullptr;
+  arranged.fills = !keepsNaturalSize(window->widget());
   arranged.minimum = window->minimumSizeHint().expandedTo(QSize(160, 120));
   arranged.natural = window->sizeHint().expandedTo(arranged.minimum);
   return arranged;
 }
 
-void CascadeWindows(QMdiArea* area) {
+void CascadeWindows(QMdiArea* area, const KeepsNaturalSize& keepsNaturalSize) {
   const std::vector<QMdiSubWindow*> windows = ArrangedChildren(area);
   std::vector<TArrangedWindow> arranged;
-  for (const QMdiSubWindow* window : windows) arranged.push_back(ArrangedWindow(window));
+  for (const QMdiSubWindow* window : windows) arranged.push_back(ArrangedWindow(window, keepsNaturalSize));
   const int step = area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 6;
   Place(windows, CascadeRects(arranged, area->viewport()->size(), step));
   if (!windows.empty()) area->setActiveSubWindow(windows.back());
 }
 
-void TileWindows(QMdiArea* area) {
+void TileWindows(QMdiArea* area, const KeepsNaturalSize& keepsNaturalSize) {
   const std::vector<QMdiSubWindow*> windows = ArrangedChildren(area);
   std::vector<TArrangedWindow> arranged;
-  for (const QMdiSubWindow* window : windows) arranged.push_back(ArrangedWindow(window));
+  for (const QMdiSubWindow* window : windows) arranged.push_back(ArrangedWindow(window, keepsNaturalSize));
   Place(windows, TileRects(arranged, area->viewport()->size()));
 }
 
-void FitNewWindow(QMdiArea* area, QMdiSubWindow* window) {
+void FitNewWindow(QMdiArea* area, QMdiSubWindow* window, const KeepsNaturalSize& keepsNaturalSize) {
   // Controls just shown, hidden or resized change the size only once the layouts have been
   // redone, from the inside out.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -118,7 +116,7 @@ void FitNewWindow(QMdiArea* area, QMdiSubWindow* window) {
     content->layout()->invalidate();
     content->layout()->activate();
   }
-  const TArrangedWindow arranged = ArrangedWindow(window);
+  const TArrangedWindow arranged = ArrangedWindow(window, keepsNaturalSize);
   // An area not yet on the screen has no size to bound the window by.
   if (!area->isVisible()) {
     window->resize(arranged.natural);

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 class QMdiArea;
@@ -42,15 +43,20 @@ std::vector<QRect> CascadeRects(const std::vector<TArrangedWindow>& windows, QSi
 /// no window becomes smaller than its minimum (the area then scrolls).
 std::vector<QRect> TileRects(const std::vector<TArrangedWindow>& windows, QSize area);
 
+/// Tells whether the content of a child window keeps its natural size when arranged (an
+/// input window) rather than filling its place (a graph). The windows themselves live above
+/// this layer, so the caller, which knows them, supplies the test.
+using KeepsNaturalSize = std::function<bool(QWidget*)>;
+
 /// Returns what the arranging needs to know of an MDI child window.
-TArrangedWindow ArrangedWindow(const QMdiSubWindow* window);
+TArrangedWindow ArrangedWindow(const QMdiSubWindow* window, const KeepsNaturalSize& keepsNaturalSize);
 
 /// Window > Cascade and Window > Tile over the visible, not minimised children of the area.
-void CascadeWindows(QMdiArea* area);
-void TileWindows(QMdiArea* area);
+void CascadeWindows(QMdiArea* area, const KeepsNaturalSize& keepsNaturalSize);
+void TileWindows(QMdiArea* area, const KeepsNaturalSize& keepsNaturalSize);
 
 /// Gives a newly opened input window its natural size, bounded by the area it opens in, and
 /// moves it so that it lies wholly inside the area when it fits.
-void FitNewWindow(QMdiArea* area, QMdiSubWindow* window);
+void FitNewWindow(QMdiArea* area, QMdiSubWindow* window, const KeepsNaturalSize& keepsNaturalSize);
 
 }  // namespace korva::ui

@@ -810,8 +810,8 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   std::vector<TGraphPlot*> halves;
   for (const std::unique_ptr<TGraphPlot>& graph : methodGraphs) halves.push_back(graph.get());
   if (methodGraphs.size() > 1) halves.push_back(&plots.pltTotal);
-  for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.PltQw, &plots.pltLoad, &plots.pltAxial}) halves.push_back(graph);
-  if (plots.PltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) halves.push_back(&plots.PltExtraTZ);
+  for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.pltQw, &plots.pltLoad, &plots.pltAxial}) halves.push_back(graph);
+  if (plots.pltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) halves.push_back(&plots.pltExtraTZ);
   for (std::size_t i = 0; i < halves.size(); i += 2) {
     TGraphPlot* first = halves[i];
     TGraphPlot* second = i + 1 < halves.size() ? halves[i + 1] : nullptr;

@@ -155,11 +155,11 @@ TEST(LoadPlotData, FhwaAndApiWithApiControlling) {
   }
   EXPECT_EQ(plots.pltAxial.YCaption, "Settlement, in.");
   EXPECT_TRUE(plots.pltAxial.YUnits.empty());
-  EXPECT_EQ(AxisTitleText(plots.PltQw.YCaption, plots.PltQw.YUnits, 1), "Tip Movement, w (in)");
+  EXPECT_EQ(AxisTitleText(plots.pltQw.YCaption, plots.pltQw.YUnits, 1), "Tip Movement, w (in)");
   EXPECT_TRUE(plots.pltAxial.XOnTop);
   // t-z curves rise from the movement axis; depth and settlement plots run downward.
   EXPECT_FALSE(plots.pltTZcurves.XOnTop);
-  EXPECT_FALSE(plots.PltExtraTZ.XOnTop);
+  EXPECT_FALSE(plots.pltExtraTZ.XOnTop);
   EXPECT_TRUE(plots.pltTotal.XOnTop);
   EXPECT_EQ(plots.pltAxial.pointCount(), 10);
   EXPECT_EQ(plots.pltAxial.point(0, 0).X, 0.0);
@@ -192,7 +192,7 @@ TEST(LoadPlotData, TensionRunShowsUpliftAndSelfWeight) {
   f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d", [](TProgramData& p) { p.LoadingType = 1; }));
   EXPECT_EQ(f.plots.pltAxial.YCaption, "Uplift, in.");
   EXPECT_FALSE(f.plots.pltAxial.XOnTop);
-  EXPECT_FALSE(f.plots.PltQw.XOnTop);
+  EXPECT_FALSE(f.plots.pltQw.XOnTop);
   EXPECT_EQ(f.plots.pltCombine.line(1).Name, "Self Weight");
 }
 
@@ -202,14 +202,14 @@ TEST(LoadPlotData, SiRunNamesCurvesInMetresAndReadsTheExtraCurves) {
   const TResultPlots& plots = f.plots;
   // Settlements and tip movements are shown in millimetres; the file keeps metres.
   EXPECT_EQ(plots.pltAxial.YCaption, "Settlement, mm");
-  EXPECT_EQ(AxisTitleText(plots.PltQw.YCaption, plots.PltQw.YUnits, 2), "Tip Movement, w (mm)");
+  EXPECT_EQ(AxisTitleText(plots.pltQw.YCaption, plots.pltQw.YUnits, 2), "Tip Movement, w (mm)");
   EXPECT_EQ(AxisTitleText(plots.pltTZcurves.XCaption, plots.pltTZcurves.XUnits, 2), "Displacement, z (mm)");
   const LoadSettlementWords file = ReadLoadSettlement(f.folder / "run.kv7p", *f.project);
   for (int j = 1; j < 10; ++j) {
     const std::size_t k = static_cast<std::size_t>(j - 1);
     EXPECT_DOUBLE_EQ(plots.pltAxial.point(0, j).X, file.topLoad[k]);
     EXPECT_NEAR(plots.pltAxial.point(0, j).Y, file.topMovement[k] * 1000.0, 1e-9);
-    EXPECT_NEAR(plots.PltQw.point(0, j).Y, file.tipMovement[k] * 1000.0, 1e-9);
+    EXPECT_NEAR(plots.pltQw.point(0, j).Y, file.tipMovement[k] * 1000.0, 1e-9);
   }
   // Each load distribution is named by its pile-head load.
   ASSERT_EQ(plots.pltLoad.lineCount(), 9);
@@ -217,15 +217,15 @@ TEST(LoadPlotData, SiRunNamesCurvesInMetresAndReadsTheExtraCurves) {
     EXPECT_EQ(plots.pltLoad.line(i).Name, "Head load " + FormatGeneral(file.topLoad[static_cast<std::size_t>(i)], 4) + " kN");
   }
   EXPECT_EQ(AxisTitleText(plots.pltLoad.XCaption, plots.pltLoad.XUnits, 2), "Axial Load in Pile (kN)");
-  EXPECT_EQ(plots.PltQw.line(0).Name, "Pile tip, API RP 2A");
+  EXPECT_EQ(plots.pltQw.line(0).Name, "Pile tip, API RP 2A");
   EXPECT_EQ(plots.pltSkin.Units(), 2);
   ASSERT_GT(plots.pltTZcurves.lineCount(), 0);
   const std::string& name = plots.pltTZcurves.line(0).Name;
   EXPECT_EQ(name.substr(name.size() - 2), " m");
   ASSERT_EQ(f.project->PrintExtraTZ, 1);
-  ASSERT_EQ(plots.PltExtraTZ.lineCount(), 3);
-  EXPECT_EQ(plots.PltExtraTZ.line(0).Name, "10 m");
-  EXPECT_EQ(plots.PltExtraTZ.pointCount(), 10);
+  ASSERT_EQ(plots.pltExtraTZ.lineCount(), 3);
+  EXPECT_EQ(plots.pltExtraTZ.line(0).Name, "10 m");
+  EXPECT_EQ(plots.pltExtraTZ.pointCount(), 10);
 }
 
 TEST(LoadPlotData, SiltLayerBandKeepsItsNumberAndNoFill) {

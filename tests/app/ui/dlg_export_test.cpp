@@ -26,7 +26,7 @@ protected:
       plot->SetLineCount(1);
       plot->SetPointCount(2);
     }
-    plots.PltExtraTZ.SetLineCount(0);
+    plots.pltExtraTZ.SetLineCount(0);
   }
 
   std::vector<bool> enabled = {true, true, false, true, true, true, true, true, true, false};

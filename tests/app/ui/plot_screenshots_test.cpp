@@ -24,7 +24,7 @@ const PlotFile kPlotFiles[] = {
     {&TResultPlots::pltTip, "tip_resistance"},       {&TResultPlots::pltTotal, "total_capacity"},
     {&TResultPlots::pltLoad, "load_distribution"},   {&TResultPlots::pltCombine, "combined"},
     {&TResultPlots::pltAxial, "load_settlement"},    {&TResultPlots::pltTZcurves, "tz_curves"},
-    {&TResultPlots::PltExtraTZ, "extra_tz_curves"},  {&TResultPlots::PltQw, "qw_curve"},
+    {&TResultPlots::pltExtraTZ, "extra_tz_curves"},  {&TResultPlots::pltQw, "qw_curve"},
 };
 
 // Runs an example through the engine and loads its results.
