@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/plot/plot_commands.h"
@@ -50,7 +51,7 @@ TfrmGraphCaption::TfrmGraphCaption(const QString& title, bool onTop, QWidget* pa
   groupBox->addWidget(rbBottom);
   (onTop ? rbTop : rbBottom)->setChecked(true);
   auto* ok = new QPushButton(tr("&OK"), this);
-  ok->setDefault(true);
+  korva::ui::SetDefaultButton(this, ok);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   box->addWidget(label);
   box->addWidget(edtCaption);
@@ -75,9 +76,8 @@ TfrmLineNames::TfrmLineNames(const QStringList& names, QWidget* parent) : QDialo
   mTypeLabel->setBuddy(edLine);
   btnOK = new QPushButton(tr("&OK"), this);
   btnCancel = new QPushButton(tr("&Cancel"), this);
-  btnOK->setDefault(false);
-  btnOK->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
+  // Return in the name field stores the name and keeps the dialog open; elsewhere it is OK.
+  korva::ui::SetDefaultButton(this, btnOK, {edLine});
 
   connect(lbLines, &QListWidget::currentRowChanged, this, &TfrmLineNames::selectLine);
   connect(lbLines, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectLine(lbLines->row(item)); });
@@ -178,7 +178,7 @@ TfrmActiveLines::TfrmActiveLines(const QStringList& names, const std::vector<boo
   btnNone = new QPushButton(tr("Deactivate All"), this);
   btnOK = new QPushButton(tr("&OK"), this);
   btnCancel = new QPushButton(tr("&Cancel"), this);
-  btnOK->setDefault(true);
+  korva::ui::SetDefaultButton(this, btnOK);
 
   connect(btnToggle, &QPushButton::clicked, this, &TfrmActiveLines::toggleSelected);
   connect(btnAll, &QPushButton::clicked, this, [this] { setAll(true); });
@@ -288,7 +288,7 @@ TdlgFormat::TdlgFormat(QImage* bitmap, bool askColors, QWidget* parent) : QDialo
   auto* buttons = new QHBoxLayout;
   btnOK = new QPushButton(tr("OK"), this);
   btnCancel = new QPushButton(tr("Cancel"), this);
-  btnOK->setDefault(true);
+  korva::ui::SetDefaultButton(this, btnOK);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   box->addLayout(buttons);
