@@ -1,6 +1,7 @@
 // Tests of result loading: the example projects are run through the engine and their plot
 // data files loaded into the result plots.
 #include "app/plot/result_plots.h"
+#include "app/plot/layer_skin.h"
 #include "app/plot/results_summary.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,31 @@ TEST(LoadPlotData, FhwaAndApiWithApiControlling) {
   EXPECT_EQ(plots.pltAxial.layerCount(), 0);
   // The profile reaches past the tip: no warning on the capacity graph.
   EXPECT_TRUE(plots.pltTotal.Warnings.empty());
+}
+
+TEST(LayerSkinFriction, TheLayersOfABundledRunAddUpToEachMethodsSkinAtTheTip) {
+  RunFixture f;
+  f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d",
+               [](TProgramData& p) { SelectOnly(p, {method::kFhwa, method::kApi}, method::kApi); }));
+  const TLayerSkinTable table = LayerSkinFriction(f.plots, *f.project);
+  ASSERT_EQ(table.methods.size(), 2u);
+  for (const TMethodLayerSkin& method : table.methods) {
+    SCOPED_TRACE(method.method);
+    ASSERT_EQ(method.layers.size(), 3u);  // clay, clay, sand down to the tip
+    double sum = 0.0;
+    double percent = 0.0;
+    for (const TLayerSkin& layer : method.layers) {
+      EXPECT_GT(layer.skin, 0.0) << layer.name;
+      sum += layer.skin;
+      percent += layer.percent;
+    }
+    // The skin at the tip is the last point of the method's curve, as the summary shows it.
+    EXPECT_EQ(method.skinAtTip, f.plots.pltSkin.line(&method - table.methods.data()).Points.back().X);
+    EXPECT_GT(method.skinAtTip, 0.0);
+    EXPECT_NEAR(sum, method.skinAtTip, 0.05);
+    EXPECT_NEAR(percent, 100.0, 0.05);
+    EXPECT_EQ(method.layers.back().bottom, method.tip);
+  }
 }
 
 TEST(ProfileEndWarnings, NamesTheProfileOrTheSoundingThatEndsAboveThePileTip) {
