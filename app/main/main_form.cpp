@@ -85,6 +85,13 @@ TMainForm::TMainForm(QWidget* parent)
   mResultsPanel->toggleViewAction()->setText(tr("&Results Summary"));
   windowMenu()->insertAction(mWindowSeparator, mResultsPanel->toggleViewAction());
   mResultsPanel->hide();
+  // The layers' shares of the skin friction: a tab beside the summary.
+  mLayerSkinPanel = new TLayerSkinPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, mLayerSkinPanel);
+  tabifyDockWidget(mResultsPanel, mLayerSkinPanel);
+  mLayerSkinPanel->toggleViewAction()->setText(tr("Skin Friction by &Layer"));
+  windowMenu()->insertAction(mWindowSeparator, mLayerSkinPanel->toggleViewAction());
+  mLayerSkinPanel->hide();
   addDesignCommands();
   addLoadTestCommand();
   statusBar();
@@ -108,6 +115,7 @@ bool TMainForm::resultsCurrent() const {
 void TMainForm::updateResultsState() {
   const bool outOfDate = mPlots.ResultsLoaded && !resultsCurrent();
   mResultsPanel->setOutOfDate(outOfDate);
+  mLayerSkinPanel->setOutOfDate(outOfDate);
   if (mDesign != nullptr) mDesign->setOutOfDate(outOfDate);
   for (app::TGraphPlot* plot : mPlots.all()) {
     if (app::TPlotForm* window = app::PlotWindow(*plot)) app::SetPlotOutOfDate(window, outOfDate);
@@ -413,6 +421,10 @@ void TMainForm::refreshResultsSummary() {
   mResultsPanel->showSummary(app::SummariseResults(mPlots, *mProject, ToStd(report)));
   // Shown whenever there is something to show; the Window menu hides and shows it.
   mResultsPanel->setVisible(mPlots.ResultsLoaded);
+  mLayerSkinPanel->showTable(app::LayerSkinFriction(mPlots, *mProject));
+  mLayerSkinPanel->setVisible(mPlots.ResultsLoaded);
+  // The summary is the tab in front.
+  if (mPlots.ResultsLoaded) mResultsPanel->raise();
   updateResultsState();
 }
 
