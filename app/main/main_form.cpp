@@ -85,15 +85,16 @@ TMainForm::TMainForm(QWidget* parent)
   mResultsPanel->toggleViewAction()->setText(tr("&Results Summary"));
   windowMenu()->insertAction(mWindowSeparator, mResultsPanel->toggleViewAction());
   mResultsPanel->hide();
-  // The layers' shares of the skin friction: a tab beside the summary.
+  addDesignCommands();
+  addLoadTestCommand();
+  // The layers' shares of the skin friction: a tab beside the summary, added once the
+  // design summary is split off below it (a split of a tabbed dock would make it a tab too).
   mLayerSkinPanel = new TLayerSkinPanel(this);
   addDockWidget(Qt::BottomDockWidgetArea, mLayerSkinPanel);
   tabifyDockWidget(mResultsPanel, mLayerSkinPanel);
   mLayerSkinPanel->toggleViewAction()->setText(tr("Skin Friction by &Layer"));
   windowMenu()->insertAction(mWindowSeparator, mLayerSkinPanel->toggleViewAction());
   mLayerSkinPanel->hide();
-  addDesignCommands();
-  addLoadTestCommand();
   statusBar();
   mSettings.read();
   mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
