@@ -20,6 +20,7 @@
 #include "app/design/ui/dlg_design.h"
 #include "app/dialogs/dlg_cpt_import.h"
 #include "app/dialogs/dlg_export.h"
+#include "app/dialogs/dlg_soils.h"
 #include "app/loadtest/load_test.h"
 #include "app/loadtest/ui/dlg_load_test.h"
 #include "app/plot/result_plots.h"
@@ -41,14 +42,18 @@ QPushButton* DefaultButton(QDialog& dialog) {
   return nullptr;
 }
 
-// Shows the dialog and gives the focus to its first field, without the default button's own
-// work (a file dialog, say) running when it is pressed.
+// Shows the dialog (the focus on its first field) and returns its default button, cut off
+// from its own work (a file dialog, say) so that a press only counts.
 QPushButton* PrepareDialog(QDialog& dialog) {
   dialog.show();
   dialog.activateWindow();
   QApplication::processEvents();
   QPushButton* button = DefaultButton(dialog);
-  if (button != nullptr) QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+  if (button != nullptr) {
+    QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    // Import waits for a file; the key's way to the button is what is checked here.
+    button->setEnabled(true);
+  }
   return button;
 }
 
@@ -57,6 +62,7 @@ TEST(DialogReturnKey, EveryDialogHasOneDefaultButtonThatReturnPresses) {
   QPrinter printer;
   app::TPageSetupValues pageValues;
   QImage bitmap;
+  app::TProgramData project;  // one layer, as a new project has
   struct Case {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
@@ -75,6 +81,7 @@ TEST(DialogReturnKey, EveryDialogHasOneDefaultButtonThatReturnPresses) {
        "&OK"},
       {"save attributes", [&] { return std::make_unique<app::TdlgFormat>(&bitmap, true); }, "OK"},
       {"adhesion charts", [] { return std::make_unique<app::TChartForm>(); }, "Close"},
+      {"soil layer", [&] { return std::make_unique<TDlgSoils>(project, 0); }, "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
