@@ -33,11 +33,11 @@ protected:
   }
 
 private:
+  // A cell editor is a widget on a view's viewport that holds the focus.
   static bool EditingCell() {
-    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
-      if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-        return view->state() == QAbstractItemView::EditingState && !view->hasFocus();
-      }
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
+      if (auto* view = qobject_cast<QAbstractItemView*>(widget)) return view->viewport()->isAncestorOf(focus);
     }
     return false;
   }

@@ -40,7 +40,8 @@ void FillRun(TResultPlots& plots) {
 }
 
 TEST(LayerSkinFriction, TwoLayersSplitTheStepAcrossTheirBoundaryByTheUnitFriction) {
-  TProgramData project;
+  TProjectTables tables;
+  TProgramData project(tables);
   project.UnitSystem = kSiUnits;
   SetLayers(project, {{5.0, kSoilClay}, {12.0, kSoilSand}});
   TResultPlots plots;
@@ -83,7 +84,8 @@ TEST(LayerSkinFriction, LayersBelowTheTipAreLeftOutAndAShortProfileTakesTheRestI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TProgramData project;
+    TProjectTables tables;
+    TProgramData project(tables);
     SetLayers(project, c.layers);
     const TLayerSkinTable table = LayerSkinFriction(plots, project);
     ASSERT_EQ(table.methods.size(), 1u);
@@ -93,7 +95,8 @@ TEST(LayerSkinFriction, LayersBelowTheTipAreLeftOutAndAShortProfileTakesTheRestI
   }
   // Nothing loaded, nothing to split.
   TResultPlots none;
-  TProgramData project;
+  TProjectTables tables;
+  TProgramData project(tables);
   EXPECT_TRUE(LayerSkinFriction(none, project).methods.empty());
 }
 

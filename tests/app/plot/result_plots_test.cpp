@@ -233,11 +233,11 @@ TEST(ProfileEndWarnings, NamesTheProfileOrTheSoundingThatEndsAboveThePileTip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TProgramData project;
+    TProjectTables tables;
+    TProgramData project(tables);
     project.UnitSystem = c.units;
     project.TotalLength = 36.0;
     project.StickupLength = 1.0;  // tip 35 below the ground
-    TProjectTables& tables = project.Tables();
     tables.soilLayers.setRowCount(2);
     tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 10.0);
     tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, c.bottom);

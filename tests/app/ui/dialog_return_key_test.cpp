@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -42,6 +41,14 @@ QPushButton* DefaultButton(QDialog& dialog) {
   return nullptr;
 }
 
+// Counts the presses of a button.
+struct TPresses {
+  explicit TPresses(QPushButton* button) {
+    QObject::connect(button, &QPushButton::clicked, button, [this] { ++count; });
+  }
+  int count = 0;
+};
+
 // Shows the dialog (the focus on its first field) and returns its default button, cut off
 // from its own work (a file dialog, say) so that a press only counts.
 QPushButton* PrepareDialog(QDialog& dialog) {
@@ -62,7 +69,8 @@ TEST(DialogReturnKey, EveryDialogHasOneDefaultButtonThatReturnPresses) {
   QPrinter printer;
   app::TPageSetupValues pageValues;
   QImage bitmap;
-  app::TProgramData project;  // one layer, as a new project has
+  app::TProjectTables tables;
+  app::TProgramData project(tables);  // one layer, as a new project has
   struct Case {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
@@ -92,9 +100,9 @@ TEST(DialogReturnKey, EveryDialogHasOneDefaultButtonThatReturnPresses) {
     EXPECT_EQ(button->text(), c.defaultText);
     // Return from the focused field, or from the dialog itself when nothing has the focus.
     QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog.get();
-    QSignalSpy pressed(button, &QPushButton::clicked);
+    TPresses pressed(button);
     KeyClick(focus, Qt::Key_Return);
-    EXPECT_EQ(pressed.count(), 1) << focus->metaObject()->className();
+    EXPECT_EQ(pressed.count, 1) << focus->metaObject()->className();
   }
 }
 
@@ -102,7 +110,7 @@ TEST(DialogReturnKey, ReturnCommitsAnEditedCellOrListEntryAndLeavesTheDialogOpen
   TDlgLoadTest dialog{app::TLoadTest{}};
   QPushButton* ok = PrepareDialog(dialog);
   ASSERT_NE(ok, nullptr);
-  QSignalSpy pressed(ok, &QPushButton::clicked);
+  TPresses pressed(ok);
   QTableWidget* table = dialog.table();
   table->setFocus();
   table->setCurrentCell(0, 0);
@@ -114,23 +122,23 @@ TEST(DialogReturnKey, ReturnCommitsAnEditedCellOrListEntryAndLeavesTheDialogOpen
   editor->setText("1200");
   KeyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
-  EXPECT_EQ(pressed.count(), 0);
+  EXPECT_EQ(pressed.count, 0);
   EXPECT_EQ(table->item(0, 0)->text(), "1200");
   // Out of the cell, Return is OK again.
   KeyClick(table, Qt::Key_Return);
-  EXPECT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed.count, 1);
 
   app::TfrmLineNames names({"FHWA", "USACE"});
   QPushButton* namesOk = PrepareDialog(names);
   ASSERT_NE(namesOk, nullptr);
-  QSignalSpy namesPressed(namesOk, &QPushButton::clicked);
+  TPresses namesPressed(namesOk);
   names.edLine->setFocus();
   names.edLine->setText("Federal");
   KeyClick(names.edLine, Qt::Key_Return);
-  EXPECT_EQ(namesPressed.count(), 0);
+  EXPECT_EQ(namesPressed.count, 0);
   EXPECT_EQ(names.names(), (QStringList{"Federal", "USACE"}));
   KeyClick(names.lbLines, Qt::Key_Return);
-  EXPECT_EQ(namesPressed.count(), 1);
+  EXPECT_EQ(namesPressed.count, 1);
 }
 
 }  // namespace
