@@ -422,7 +422,8 @@ void TMainForm::refreshResultsSummary() {
   mResultsPanel->showSummary(app::SummariseResults(mPlots, *mProject, ToStd(report)));
   // Shown whenever there is something to show; the Window menu hides and shows it.
   mResultsPanel->setVisible(mPlots.ResultsLoaded);
-  mLayerSkinPanel->showTable(app::LayerSkinFriction(mPlots, *mProject));
+  mLayerSkinPanel->showTable(app::LayerSkinFriction(mPlots, *mProject),
+                             mResultsPanel->table()->isVisibleTo(mResultsPanel) ? mResultsPanel->table()->height() : 0);
   mLayerSkinPanel->setVisible(mPlots.ResultsLoaded);
   // The summary is the tab in front.
   if (mPlots.ResultsLoaded) mResultsPanel->raise();

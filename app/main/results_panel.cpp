@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -125,17 +126,23 @@ void TLayerSkinPanel::setOutOfDate(bool outOfDate) {
   mTable->setStyleSheet(outOfDate ? QStringLiteral("QTableWidget { color: #808080; }") : QString());
 }
 
-void TLayerSkinPanel::showTable(const app::TLayerSkinTable& table) {
+void TLayerSkinPanel::showTable(const app::TLayerSkinTable& table, int heightLimit) {
   const std::vector<std::vector<std::string>> cells = table.cells();
   FillTable(mTable, table.headers(), cells, 2);
-  mCaption->setText(tr("Each soil layer's share of the ultimate skin friction at the pile tip, by method: the "
-                       "unit skin friction integrated over the layer's part of the embedded pile."));
+  mCaption->setText(tr("Each soil layer's share of the ultimate skin friction at the pile tip."));
+  mCaption->setToolTip(tr("The unit skin friction of each method integrated over the layer's part of the embedded "
+                          "pile; the layers add up to the method's skin friction in the summary."));
   mCaption->setVisible(!cells.empty());
   mNote->setVisible(cells.empty());
   mNote->setText(tr("No results are loaded. Run the analysis (Computation > Run Analysis) to see each layer's "
                     "share of the skin friction here."));
   mTable->setVisible(!cells.empty());
   FitTableToContents(mTable);
+  if (heightLimit > 0 && mTable->height() > heightLimit) {
+    mTable->setFixedHeight(heightLimit);
+    mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mTable->setMinimumWidth(mTable->minimumWidth() + mTable->verticalScrollBar()->sizeHint().width());
+  }
 }
 
 }  // namespace korva::ui

@@ -47,7 +47,9 @@ public:
   explicit TLayerSkinPanel(QWidget* parent = nullptr);
 
   /// Shows the table; an empty one shows the note that no results are loaded.
-  void showTable(const app::TLayerSkinTable& table);
+  /// `heightLimit` (pixels, 0 for none) keeps the table no taller than the summary's beside it,
+  /// so that the tab does not take room from the windows above; it scrolls for the rest.
+  void showTable(const app::TLayerSkinTable& table, int heightLimit = 0);
   QTableWidget* table() const { return mTable; }
   void setOutOfDate(bool outOfDate);
   bool outOfDate() const { return mOutOfDate; }

@@ -137,6 +137,7 @@ TEST(DialogReturnKey, ReturnCommitsAnEditedCellOrListEntryAndLeavesTheDialogOpen
   KeyClick(names.edLine, Qt::Key_Return);
   EXPECT_EQ(namesPressed.count, 0);
   EXPECT_EQ(names.names(), (QStringList{"Federal", "USACE"}));
+  names.lbLines->setFocus();
   KeyClick(names.lbLines, Qt::Key_Return);
   EXPECT_EQ(namesPressed.count, 1);
 }

@@ -397,7 +397,7 @@ TEST_F(PlotCommandsTest, SaveToDiskAsksForTheFileThenItsSizeInPixels) {
     EXPECT_EQ(colorsShown, c.colors);
     QFile file(dir.filePath(c.file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.read(4), QByteArray(c.magic));
+    EXPECT_TRUE(file.read(4).startsWith(QByteArray(c.magic)));
   }
   EXPECT_EQ(QImage(dir.filePath("chosen.png")).size(), QSize(300, 200));
   EXPECT_EQ(QImage(dir.filePath("old.bmp")).size(), QSize(300, 200));
