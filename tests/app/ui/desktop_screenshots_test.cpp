@@ -117,11 +117,11 @@ TEST_F(DesktopScreenshots, WindowsGraphsAndPictures) {
   EXPECT_TRUE(page.save(mDir.filePath(QStringLiteral("elevation-printout-%1.png").arg(mTag))));
   form.mdiArea()->closeAllSubWindows();
 
-  // The help window on the user guide, beside the main window.
+  // The help window on the user guide, over the main window.
   if (QAction* help = form.action("HelpContents")) {
     help->trigger();
     if (auto* viewer = form.findChild<QWidget*>(QStringLiteral("HelpViewer"))) {
-      viewer->move(form.width() / 3, 40);
+      // Where the program puts it: wholly inside the screen's available area.
       shoot("help-window");
       viewer->close();
     }
