@@ -146,6 +146,8 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
   using Stage = TPlotDataResults::Stage;
   plots.ResultsLoaded = false;
   plots.SkippedValues = results.skippedValues;
+  // A warning belongs to the results it was made for.
+  plots.pltTotal.Warnings.clear();
   if (results.stage < Stage::kMethodCount) return;
   const bool tension = project.LoadingType == 1;
   const int methods = results.methodCount;
