@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/number_text.h"
 #include "app/controls/unit_templates.h"
 #include "app/plot/cpt_plot.h"
@@ -122,6 +123,7 @@ TDlgCptImport::TDlgCptImport(int unitSystem, QWidget* parent)
   layout->addWidget(buttons);
 
   connect(browse, &QPushButton::clicked, this, &TDlgCptImport::browseClick);
+  SetDefaultButton(this, mImport);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(mSoundings, &QListWidget::currentRowChanged, this, [this] { refresh(); });

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/plot/workbook_export.h"
 
@@ -72,6 +73,8 @@ TDlgExport::TDlgExport(std::vector<app::TGraphPlot*> plots, std::vector<bool> en
     layout->addWidget(label);
   }
 
+  // Generating the workbook is the window's action.
+  SetDefaultButton(this, Button3);
   connect(Button1, &QPushButton::clicked, this, &TDlgExport::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TDlgExport::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TDlgExport::Button3Click);

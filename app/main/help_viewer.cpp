@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korva::ui {
 
@@ -99,19 +101,44 @@ bool THelpViewer::find(const QString& text) {
   return mBrowser->find(text);
 }
 
+QRect HelpWindowGeometry(const QSize& wanted, const QRect& room, const QMargins& frame) {
+  // The frame (title bar and borders) must fit as well as the window inside it.
+  const QRect inner = room.marginsRemoved(frame);
+  // At most three quarters of the width and the height less room for a taskbar above or below.
+  const QSize size = wanted.boundedTo(QSize(inner.width() * 3 / 4, inner.height() - 80))
+                         .boundedTo(inner.size())
+                         .expandedTo(QSize(1, 1));
+  QRect geometry(QPoint(0, 0), size);
+  geometry.moveCenter(inner.center());
+  // Centring rounds; the window stays inside whatever the rounding.
+  geometry.moveLeft(std::clamp(geometry.left(), inner.left(), inner.right() + 1 - size.width()));
+  geometry.moveTop(std::clamp(geometry.top(), inner.top(), inner.bottom() + 1 - size.height()));
+  return geometry;
+}
+
 THelpViewer* ShowHelp(QWidget* owner, const QString& anchor) {
   static QPointer<THelpViewer> viewer;
-  if (viewer == nullptr) {
+  const bool created = viewer == nullptr;
+  if (created) {
     viewer = new THelpViewer(owner);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    // Within the screen, also a 1024 x 768 one.
-    if (const QScreen* screen = owner != nullptr ? owner->screen() : nullptr) {
-      const QRect room = screen->availableGeometry();
-      viewer->resize(viewer->size().boundedTo(QSize(room.width() * 3 / 4, room.height() - 80)));
-    }
   }
   viewer->showDocument(UserGuidePath(), anchor);
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (created && screen != nullptr) {
+    viewer->setGeometry(HelpWindowGeometry(viewer->size(), screen->availableGeometry(), {}));
+  }
   viewer->show();
+  if (created && screen != nullptr) {
+    // Shown, the window knows its frame: the whole of it goes inside the available screen.
+    const QRect frame = viewer->frameGeometry();
+    const QRect inside = viewer->geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    if (!margins.isNull()) {
+      viewer->setGeometry(HelpWindowGeometry(viewer->size(), screen->availableGeometry(), margins));
+    }
+  }
   viewer->raise();
   viewer->activateWindow();
   return viewer;

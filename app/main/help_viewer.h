@@ -3,6 +3,8 @@
 // on a machine without a web browser or file handler.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -35,6 +37,11 @@ private:
   QTextBrowser* mBrowser;
   QLineEdit* mFind;
 };
+
+/// The geometry of a new help window of size `wanted` on a screen whose available area is
+/// `room`, `frame` being the window's frame around it: the size bounded to three quarters of
+/// the width and the height less 80 pixels, centred, and the framed window wholly inside.
+QRect HelpWindowGeometry(const QSize& wanted, const QRect& room, const QMargins& frame);
 
 /// Opens the program's single help window (creating it on first use) on the user guide, at an
 /// anchor when one is given, and brings it to the front.

@@ -87,6 +87,14 @@ TMainForm::TMainForm(QWidget* parent)
   mResultsPanel->hide();
   addDesignCommands();
   addLoadTestCommand();
+  // The layers' shares of the skin friction: a tab beside the summary, added once the
+  // design summary is split off below it (a split of a tabbed dock would make it a tab too).
+  mLayerSkinPanel = new TLayerSkinPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, mLayerSkinPanel);
+  tabifyDockWidget(mResultsPanel, mLayerSkinPanel);
+  mLayerSkinPanel->toggleViewAction()->setText(tr("Skin Friction by &Layer"));
+  windowMenu()->insertAction(mWindowSeparator, mLayerSkinPanel->toggleViewAction());
+  mLayerSkinPanel->hide();
   statusBar();
   mSettings.read();
   mTables.VisibleOffshoreColumns(mProject->LoadTransferMethod);
@@ -108,6 +116,7 @@ bool TMainForm::resultsCurrent() const {
 void TMainForm::updateResultsState() {
   const bool outOfDate = mPlots.ResultsLoaded && !resultsCurrent();
   mResultsPanel->setOutOfDate(outOfDate);
+  mLayerSkinPanel->setOutOfDate(outOfDate);
   if (mDesign != nullptr) mDesign->setOutOfDate(outOfDate);
   for (app::TGraphPlot* plot : mPlots.all()) {
     if (app::TPlotForm* window = app::PlotWindow(*plot)) app::SetPlotOutOfDate(window, outOfDate);
@@ -413,6 +422,11 @@ void TMainForm::refreshResultsSummary() {
   mResultsPanel->showSummary(app::SummariseResults(mPlots, *mProject, ToStd(report)));
   // Shown whenever there is something to show; the Window menu hides and shows it.
   mResultsPanel->setVisible(mPlots.ResultsLoaded);
+  mLayerSkinPanel->showTable(app::LayerSkinFriction(mPlots, *mProject),
+                             mResultsPanel->table()->isVisibleTo(mResultsPanel) ? mResultsPanel->table()->height() : 0);
+  mLayerSkinPanel->setVisible(mPlots.ResultsLoaded);
+  // The summary is the tab in front.
+  if (mPlots.ResultsLoaded) mResultsPanel->raise();
   updateResultsState();
 }
 

@@ -30,6 +30,7 @@ class TDesignController;
 class TDlgExport;
 class TDlgLoadTest;
 class TResultsPanel;
+class TLayerSkinPanel;
 
 /// The frame window; the windows it opens see it through TInputWindowHost.
 class TMainForm : public QMainWindow, public TInputWindowHost {
@@ -129,6 +130,7 @@ public:
   QToolBar* toolBar() const { return mToolBar; }
   /// The results summary docked below the windows; shown while results are loaded.
   TResultsPanel* resultsPanel() const { return mResultsPanel; }
+  TLayerSkinPanel* layerSkinPanel() const { return mLayerSkinPanel; }
   /// Refreshes the items of the menus as when they open.
   void refreshFileMenu();
   void refreshComputationMenu();
@@ -191,6 +193,7 @@ private:
   std::array<QMenu*, kMenuCount> mMenus{};
   QToolBar* mToolBar = nullptr;
   TResultsPanel* mResultsPanel = nullptr;
+  TLayerSkinPanel* mLayerSkinPanel = nullptr;
   TDesignController* mDesign = nullptr;
   std::array<QAction*, kRecentFileCount> mRecentActions{};
   QAction* mRecentSeparator = nullptr;

@@ -1,9 +1,12 @@
 // TResultsPanel: the results summary docked in the main window, one row per capacity method
-// at the full pile penetration, filled after every run and when a project with results opens.
+// at the full pile penetration, filled after every run and when a project with results opens;
+// TLayerSkinPanel beside it (a tab of the same dock area): each soil layer's share of every
+// method's skin friction at the pile tip.
 #pragma once
 
 #include <QDockWidget>
 
+#include "app/plot/layer_skin.h"
 #include "app/plot/results_summary.h"
 
 class QLabel;
@@ -27,6 +30,29 @@ public:
   QLabel* outOfDateNote() const { return mStale; }
   /// The line above the table: the load direction and that the values are ultimate.
   QLabel* caption() const { return mCaption; }
+
+private:
+  QTableWidget* mTable;
+  QLabel* mNote;
+  QLabel* mCaption;
+  QLabel* mStale;
+  bool mOutOfDate = false;
+};
+
+/// "Skin Friction by Layer": the rows of TLayerSkinTable, greyed with the same note as the
+/// summary when the results no longer belong to the inputs.
+class TLayerSkinPanel : public QDockWidget {
+  Q_OBJECT
+public:
+  explicit TLayerSkinPanel(QWidget* parent = nullptr);
+
+  /// Shows the table; an empty one shows the note that no results are loaded.
+  /// `heightLimit` (pixels, 0 for none) keeps the table no taller than the summary's beside it,
+  /// so that the tab does not take room from the windows above; it scrolls for the rest.
+  void showTable(const app::TLayerSkinTable& table, int heightLimit = 0);
+  QTableWidget* table() const { return mTable; }
+  void setOutOfDate(bool outOfDate);
+  bool outOfDate() const { return mOutOfDate; }
 
 private:
   QTableWidget* mTable;

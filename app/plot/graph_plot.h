@@ -132,6 +132,9 @@ public:
   std::vector<std::unique_ptr<TLine>> LayerLines;
   /// Lines drawn over the curves; the full range includes them.
   std::vector<TPlotGuide> Guides;
+  /// Warnings drawn in dark red at the top of the curve area (the soil profile ending above
+  /// the pile tip, say); one line each.
+  std::vector<std::string> Warnings;
   std::string GraphTitle;
   bool GraphTitleOnTop = true;
   double LayerTop = 0.0;

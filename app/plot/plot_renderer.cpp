@@ -212,6 +212,33 @@ void DrawGuides(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& sta
   canvas.clearClip();
 }
 
+// The graph's warnings: dark red lines on white at the bottom left of the curve area, where
+// depth curves leave the most room, so that no curve hides them.
+void DrawWarnings(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& state) {
+  if (plot.Warnings.empty()) return;
+  const TPixelRect& r = state.layout.PlotRect;
+  constexpr TRgb kWarningColor{192, 0, 0};
+  canvas.setFont(state.layout.fontPx, /*bold=*/true, /*upward=*/false);
+  const int h = canvas.textHeight();
+  const int pad = std::max(2, h / 4);
+  int width = 0;
+  for (const std::string& line : plot.Warnings) width = std::max(width, canvas.textWidth(line));
+  const int height = h * static_cast<int>(plot.Warnings.size());
+  const int left = r.left + pad;
+  const int top = plot.XOnTop ? r.bottom - height - 3 * pad : r.top + pad;
+  canvas.setClip(Inclusive(r));
+  canvas.fillRect({left, top, left + width + 2 * pad, top + height + 2 * pad}, kWhite);
+  canvas.setPen(kWarningColor, 1, TPenStyle::Solid);
+  canvas.frameRect({left, top, left + width + 2 * pad, top + height + 2 * pad});
+  int y = top + pad;
+  for (const std::string& line : plot.Warnings) {
+    canvas.drawText({left + pad, y}, line, kWarningColor, true);
+    y += h;
+  }
+  canvas.clearClip();
+  canvas.setFont(state.layout.fontPx, /*bold=*/false, /*upward=*/false);
+}
+
 /// The legend box of the bitmap and the printed page: the shown curves' entries and where
 /// the box goes.
 struct TPlacedLegend {
@@ -316,6 +343,7 @@ void RenderPlot(TCanvas& canvas, const TGraphPlot& plot, const TRenderState& sta
   DrawCurves(canvas, plot, state);
   const TPlacedLegend legend = PlaceLegendBox(canvas, plot, state);
   DrawGuides(canvas, plot, state, legend.box ? std::optional<TPixelRect>(legend.box->frame) : std::nullopt);
+  DrawWarnings(canvas, plot, state);
   DrawLegendBox(canvas, plot, state, legend);
   DrawLayerColumn(canvas, plot, state);
   canvas.setPen(kBlack, 1, TPenStyle::Solid);

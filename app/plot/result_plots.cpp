@@ -1,7 +1,9 @@
 // The result plots of an analysis and their loading from the engine's plot data file.
 #include "app/plot/result_plots.h"
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
 #include "app/plot/plot_data_reader.h"
+#include "app/project/cpt_layer_use.h"
 #include "app/project/project_tables.h"
 
 namespace korva::app {
@@ -143,6 +146,8 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
   using Stage = TPlotDataResults::Stage;
   plots.ResultsLoaded = false;
   plots.SkippedValues = results.skippedValues;
+  // A warning belongs to the results it was made for.
+  plots.pltTotal.Warnings.clear();
   if (results.stage < Stage::kMethodCount) return;
   const bool tension = project.LoadingType == 1;
   const int methods = results.methodCount;
@@ -260,8 +265,41 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
                            &plots.pltCombine}) {
     AddLayersGraphPlot(*plot, project.Tables().soilLayers);
   }
+  plots.pltTotal.Warnings = ProfileEndWarnings(project);
   for (TGraphPlot* plot : plots.all()) plot->SetUnits(units);
   plots.ResultsLoaded = true;
+}
+
+std::vector<std::string> ProfileEndWarnings(const TProgramData& project) {
+  std::vector<std::string> warnings;
+  const TProjectTables& tables = project.Tables();
+  const double tip = project.TotalLength - project.StickupLength;
+  if (tables.layerCount() == 0 || !(tip > 0.0)) return warnings;
+  const char* unit = project.UnitSystem == kSiUnits ? " m" : " ft";
+  auto depth = [unit](double value) {
+    // Locale-independent: the graph and the PDF read the same text on every machine.
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
+    return std::string(text.data(), end.ptr) + unit;
+  };
+  // Half a hundredth: a bottom that shows as the tip's depth does not end above it.
+  constexpr double kTolerance = 0.005;
+  const double soilBottom = tables.bottomDepth(tables.layerCount() - 1);
+  if (soilBottom < tip - kTolerance) {
+    warnings.push_back("Soil profile ends at " + depth(soilBottom) + ", above the pile tip at " + depth(tip) + ".");
+  }
+  const std::vector<TCptPoint>& cpt = project.CptPoints();
+  if (!cpt.empty()) {
+    bool read = false;
+    for (const TLayerCone& layer : LayerConeSources(project)) {
+      read = read || layer.source == TConeSource::Sounding || layer.source == TConeSource::Mixed;
+    }
+    const double end = cpt.back().depth;
+    if (read && end < tip - kTolerance) {
+      warnings.push_back("CPT sounding ends at " + depth(end) + ", above the pile tip at " + depth(tip) + ".");
+    }
+  }
+  return warnings;
 }
 
 bool LoadPlotData(TResultPlots& plots, TProgramData& project, const std::filesystem::path& path,

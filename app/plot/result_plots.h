@@ -57,6 +57,14 @@ public:
 /// plot has no curve with a point.
 void AddLayersGraphPlot(TGraphPlot& plot, const TGridTable& layers);
 
+/// The warnings of the capacity-versus-depth graph when the results stop short of the pile tip
+/// (the total length less the stick-up): "Soil profile ends at X m, above the pile tip at Y m."
+/// when the bottom of the last soil layer lies above the tip, and "CPT sounding ends at X m,
+/// above the pile tip at Y m." when a layer reads its cone resistance from the sounding and
+/// the sounding's last point lies above the tip; depths with two decimals in the project's
+/// length unit (ft or m). Empty when neither ends above the tip.
+std::vector<std::string> ProfileEndWarnings(const TProgramData& project);
+
 /// Reads the engine's plot data file into the result plots, names the method curves in
 /// curve order, adds the layer bands and keeps the controlling method's depths, unit skin
 /// friction and tip resistance in the project. Returns false when the file is missing,
@@ -75,7 +83,8 @@ TPlotDataExpectations PlotDataExpectations(const TProgramData& project, const TR
 
 /// Makes the result plots from the numbers of a plot data file (LoadPlotData reads, then
 /// builds): the method curves, t-z curves, load distributions and load-settlement curves,
-/// with the controlling method's values kept in the project. Results read only in part
+/// with the controlling method's values kept in the project and ProfileEndWarnings on the
+/// total capacity graph. Results read only in part
 /// give the plots as far as they go, with ResultsLoaded false.
 void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TProgramData& project);
 

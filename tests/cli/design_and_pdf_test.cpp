@@ -197,7 +197,7 @@ TEST(DesignRun, PdfHasItsPagesTextAndPaperSize) {
           "LOAD VERSUS SETTLEMENT CURVE",
           // Page 1: the sign-off block and every method's capacity at the tip, named as ultimate.
           "Revision", "Prepared by", "Checked by", "Approved by", "Capacity at the pile tip",
-          "ULTIMATE (unfactored)", "Revised Lambda",
+          "ULTIMATE (unfactored)", "Revised Lambda", "Skin friction by soil layer", "Share of",
           // Every property of every layer, and what the dashed curves of the design load are.
           "Layer 3: Sand, 35.00 to 80.00 ft", "Ko", "Nq (API)", "Remolded", "Blow Counts", "Water table",
           "Dashed: allowable capacity"}) {

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -119,10 +120,13 @@ void TDataEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    validateEntry();
+    const bool valid = validateEntry();
     // The whole value is selected with the caret at its start, so its beginning shows.
     setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
-    event->accept();
+    // In a dialog a valid entry lets Return go on to the default button; in an input window
+    // Return only computes the entry.
+    if (valid && qobject_cast<QDialog*>(window()) != nullptr) event->ignore();
+    else event->accept();
     return;
   }
   const QString typed = event->text();

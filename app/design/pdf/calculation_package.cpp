@@ -22,6 +22,7 @@
 #include "app/loadtest/load_test_comparison.h"
 #include "app/loadtest/load_test_plot.h"
 #include "app/plot/cpt_plot.h"
+#include "app/plot/layer_skin.h"
 #include "app/plot/results_summary.h"
 #include "app/project/cpt_layer_use.h"
 #include "app/plot/plot_renderer.h"
@@ -190,7 +191,8 @@ auto FlowAppenders(std::vector<TFlowLine>& lines) {
 }
 
 std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info, const std::string& fileName,
-                                 const TDesignOptions& design, const TResultsSummary& summary) {
+                                 const TDesignOptions& design, const TResultsSummary& summary,
+                                 const TLayerSkinTable& layerSkin) {
   std::vector<TFlowLine> lines;
   auto [text, mono, heading] = FlowAppenders(lines);
   lines.push_back({TFlowLine::Heading, "Calculation package: axial capacity of a single driven pile"});
@@ -227,6 +229,14 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
     for (const std::string& line : MonoTable(headers, summary.cells())) mono(line);
     text("Plug Controls Tip: the end bearing is limited by the friction of the soil plug inside the open-ended "
          "pile. Load Transfer: the method used for the load-transfer and settlement analysis.");
+  }
+  if (!layerSkin.methods.empty()) {
+    heading("Skin friction by soil layer");
+    text("Each soil layer's share of the ultimate skin friction at the pile tip: the unit skin friction of the "
+         "method integrated over the layer's part of the embedded pile.");
+    std::vector<std::string> headers;
+    for (const std::string& h : layerSkin.headers()) headers.push_back(WrappedHeader(h, 11));
+    for (const std::string& line : MonoTable(headers, layerSkin.cells())) mono(line);
   }
   return lines;
 }
@@ -749,7 +759,8 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   // Text pages: title block, input summary, soil layers and the design table, flowed.
   const TResultsSummary summary = SummariseResults(plots, project, ReportTableEnds(reportLines));
   std::vector<TFlowLine> flow =
-      TitlePage(project, info, std::filesystem::path(project.FileName).filename().string(), design, summary);
+      TitlePage(project, info, std::filesystem::path(project.FileName).filename().string(), design, summary,
+                LayerSkinFriction(plots, project));
   for (TFlowLine& line : DesignSection(check, design, tension)) flow.push_back(std::move(line));
   for (TFlowLine& line : InputSummary(project)) flow.push_back(std::move(line));
   std::vector<std::vector<TFlowLine>> textPages(1);

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/number_text.h"
 #include "app/project/program_data.h"
 
@@ -132,6 +133,7 @@ TDlgDesign::TDlgDesign(const app::TDesignOptions& options, int unitSystem, QWidg
   layout->addWidget(signOff);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  SetDefaultButton(this, buttons->button(QDialogButtonBox::Ok));
   connect(buttons, &QDialogButtonBox::accepted, this, &TDlgDesign::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TDlgDesign::reject);
   layout->addWidget(buttons);

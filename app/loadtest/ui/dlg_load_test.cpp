@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/number_text.h"
 
 namespace korva::ui {
@@ -92,6 +93,8 @@ TDlgLoadTest::TDlgLoadTest(const app::TLoadTest& test, QWidget* parent) : QDialo
   connect(buttons, &QDialogButtonBox::accepted, this, &TDlgLoadTest::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TDlgLoadTest::reject);
   layout->addWidget(buttons);
+  // Return in a cell commits the cell; elsewhere it is OK.
+  SetDefaultButton(this, buttons->button(QDialogButtonBox::Ok));
   resize(520, 640);
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/plot/plot_layout.h"
 #include "app/plot/ui/qt_canvas.h"
 
@@ -135,7 +136,7 @@ TChartForm::TChartForm(QWidget* parent) : QDialog(parent) {
   charts->addWidget(ChartC);
   box->addLayout(charts, 1);
   Button1 = new QPushButton(tr("Close"), this);
-  Button1->setDefault(true);
+  korva::ui::SetDefaultButton(this, Button1);
   connect(Button1, &QPushButton::clicked, this, &QDialog::close);
   box->addWidget(Button1, 0, Qt::AlignRight);
 }

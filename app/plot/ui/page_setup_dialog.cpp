@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/ui/message_boxes.h"
 
 namespace korva::app {
@@ -98,6 +99,7 @@ TPageSetupForm::TPageSetupForm(const TPageSetupValues& values, QPrinter& printer
   seBottom = spin(values.MarginBottom(), values.MinMarginBottom(), printable.bottom(), tr("&Bottom:"));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  korva::ui::SetDefaultButton(this, buttons->button(QDialogButtonBox::Ok));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

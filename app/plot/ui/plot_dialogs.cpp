@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/ui/dialog_keys.h"
 #include "app/controls/ui/data_edit.h"
 #include "app/controls/ui/message_boxes.h"
 #include "app/plot/plot_commands.h"
@@ -50,7 +51,7 @@ TfrmGraphCaption::TfrmGraphCaption(const QString& title, bool onTop, QWidget* pa
   groupBox->addWidget(rbBottom);
   (onTop ? rbTop : rbBottom)->setChecked(true);
   auto* ok = new QPushButton(tr("&OK"), this);
-  ok->setDefault(true);
+  korva::ui::SetDefaultButton(this, ok);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   box->addWidget(label);
   box->addWidget(edtCaption);
@@ -75,9 +76,8 @@ TfrmLineNames::TfrmLineNames(const QStringList& names, QWidget* parent) : QDialo
   mTypeLabel->setBuddy(edLine);
   btnOK = new QPushButton(tr("&OK"), this);
   btnCancel = new QPushButton(tr("&Cancel"), this);
-  btnOK->setDefault(false);
-  btnOK->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
+  // Return in the name field stores the name and keeps the dialog open; elsewhere it is OK.
+  korva::ui::SetDefaultButton(this, btnOK, {edLine});
 
   connect(lbLines, &QListWidget::currentRowChanged, this, &TfrmLineNames::selectLine);
   connect(lbLines, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectLine(lbLines->row(item)); });
@@ -178,7 +178,7 @@ TfrmActiveLines::TfrmActiveLines(const QStringList& names, const std::vector<boo
   btnNone = new QPushButton(tr("Deactivate All"), this);
   btnOK = new QPushButton(tr("&OK"), this);
   btnCancel = new QPushButton(tr("&Cancel"), this);
-  btnOK->setDefault(true);
+  korva::ui::SetDefaultButton(this, btnOK);
 
   connect(btnToggle, &QPushButton::clicked, this, &TfrmActiveLines::toggleSelected);
   connect(btnAll, &QPushButton::clicked, this, [this] { setAll(true); });
@@ -253,15 +253,14 @@ void TfrmActiveLines::arrange() {
 
 // ---------------------------------------------------------------- Save Attributes
 
-TdlgFormat::TdlgFormat(QImage* bitmap, QWidget* parent) : QDialog(parent), mBitmap(bitmap) {
+TdlgFormat::TdlgFormat(QImage* bitmap, bool askColors, QWidget* parent) : QDialog(parent), mBitmap(bitmap) {
   setWindowTitle(tr("Save Attributes"));
   auto* box = new QVBoxLayout(this);
-  auto entry = [&](korva::ui::TDataEdit*& edit, const QString& caption, double minimum, double initial,
-                   bool integer) {
+  auto entry = [&](korva::ui::TDataEdit*& edit, const QString& caption, double initial) {
     auto* label = new QLabel(this);
     edit = new korva::ui::TDataEdit(this);
-    edit->setIntegerOnly(integer);
-    edit->setMinVal(minimum);
+    edit->setIntegerOnly(true);
+    edit->setMinVal(kMinGraphPixels);
     edit->setCaption(caption);
     edit->setEditLabel(label);
     edit->setNumber(initial);
@@ -270,9 +269,9 @@ TdlgFormat::TdlgFormat(QImage* bitmap, QWidget* parent) : QDialog(parent), mBitm
     row->addWidget(edit);
     box->addLayout(row);
   };
-  entry(deHeight, tr("&Height (in)"), 2, 4, false);
-  entry(deWidth, tr("&Width (in)"), 2, 6, false);
-  entry(dePPI, tr("&Pixels Per Inch"), 10, 72, true);
+  // 9 in x 6 in at 96 dots per inch: the size of the graphs in the user guide.
+  entry(deWidth, tr("&Width (pixels)"), 864);
+  entry(deHeight, tr("&Height (pixels)"), 576);
 
   // The saved bitmap keeps the full colour of the drawing whichever depth is chosen here: the
   // curve palette has more colours than the 16-colour table, and fewer bits would merge curves.
@@ -280,15 +279,16 @@ TdlgFormat::TdlgFormat(QImage* bitmap, QWidget* parent) : QDialog(parent), mBitm
   auto* colors = new QVBoxLayout(gbColors);
   for (const char* text : {"Black and White", "16 Colors", "256 Colors", "High Color (16 bit)", "True Color (24 bit)"}) {
     auto* button = new QRadioButton(tr(text), gbColors);
-    button->setChecked(QString::fromLatin1(text) == "16 Colors");
+    button->setChecked(QString::fromLatin1(text) == "True Color (24 bit)");
     colors->addWidget(button);
   }
   box->addWidget(gbColors);
+  gbColors->setVisible(askColors);
 
   auto* buttons = new QHBoxLayout;
   btnOK = new QPushButton(tr("OK"), this);
   btnCancel = new QPushButton(tr("Cancel"), this);
-  btnOK->setDefault(true);
+  korva::ui::SetDefaultButton(this, btnOK);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   box->addLayout(buttons);
@@ -296,26 +296,25 @@ TdlgFormat::TdlgFormat(QImage* bitmap, QWidget* parent) : QDialog(parent), mBitm
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TdlgFormat::pixelsPerInch() const { return static_cast<int>(std::lround(dePPI->number())); }
-
 void TdlgFormat::okClick() {
-  for (korva::ui::TDataEdit* edit : {deHeight, deWidth, dePPI}) {
+  for (korva::ui::TDataEdit* edit : {deWidth, deHeight}) {
     if (!edit->validateEntry()) return;
   }
-  const TPixelPoint size = BitmapPixelSize(deWidth->number(), deHeight->number(), pixelsPerInch());
+  const double width = std::round(deWidth->number());
+  const double height = std::round(deHeight->number());
   // QImage refuses sizes beyond its allocation limit and leaves the image null.
   QImage image;
-  if (size.x > 0 && size.y > 0 && size.x <= 32767 && size.y <= 32767) {
-    image = QImage(size.x, size.y, QImage::Format_RGB32);
+  if (width <= kMaxGraphPixels && height <= kMaxGraphPixels) {
+    image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   }
   if (image.isNull()) {
     done(kDialogAbort);
     return;
   }
   image.fill(Qt::white);
-  const int dotsPerMetre = static_cast<int>(std::lround(pixelsPerInch() / 0.0254));
-  image.setDotsPerMeterX(dotsPerMetre);
-  image.setDotsPerMeterY(dotsPerMetre);
+  constexpr int kDotsPerMetre = 3780;  // 96 dots per inch
+  image.setDotsPerMeterX(kDotsPerMetre);
+  image.setDotsPerMeterY(kDotsPerMetre);
   if (mBitmap != nullptr) *mBitmap = image;
   accept();
 }

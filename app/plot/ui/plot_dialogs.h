@@ -22,6 +22,9 @@ namespace korva::app {
 
 /// The result a dialog ends with when the bitmap it should size cannot be allocated.
 inline constexpr int kDialogAbort = 3;
+/// The smallest and largest side, in pixels, of a saved graph.
+inline constexpr int kMinGraphPixels = 50;
+inline constexpr int kMaxGraphPixels = 32767;
 
 /// "Graph Caption": the graph title and whether it sits above or below the curves.
 class TfrmGraphCaption : public QDialog {
@@ -105,23 +108,22 @@ private:
   QLabel* mCurveLabel;
 };
 
-/// "Save Attributes": the size and resolution of a saved bitmap. On OK it sizes the bitmap it
-/// was given; when that bitmap cannot be allocated it ends with kDialogAbort instead.
+/// "Save Attributes": the size in pixels of a saved graph and, for a Windows bitmap only, its
+/// colour depth. On OK it sizes the bitmap it was given; when that bitmap cannot be allocated it
+/// ends with kDialogAbort instead.
 class TdlgFormat : public QDialog {
   Q_OBJECT
 public:
-  explicit TdlgFormat(QImage* bitmap, QWidget* parent = nullptr);
+  /// `askColors` shows the colour-depth choice (a Windows bitmap); PNG and SVG have none.
+  explicit TdlgFormat(QImage* bitmap, bool askColors = false, QWidget* parent = nullptr);
 
-  /// Validates the entries and sizes the bitmap: round(ppi x width) by round(ppi x height)
-  /// pixels, white. Stays open on an entry error; ends with kDialogAbort when the bitmap cannot
-  /// be allocated, with Accepted otherwise.
+  /// Validates the entries and sizes the bitmap: width x height pixels, white, at 96 dots per
+  /// inch. Stays open on an entry error; ends with kDialogAbort when the bitmap cannot be
+  /// allocated, with Accepted otherwise.
   void okClick();
-  /// Returns the pixels per inch entered.
-  int pixelsPerInch() const;
 
-  korva::ui::TDataEdit* deHeight;
   korva::ui::TDataEdit* deWidth;
-  korva::ui::TDataEdit* dePPI;
+  korva::ui::TDataEdit* deHeight;
   QGroupBox* gbColors;
   QPushButton* btnOK;
   QPushButton* btnCancel;

@@ -1,12 +1,7 @@
-// The graph window of a result plot, ShowPlot and the bitmap rendering of a plot.
+// The graph window of a result plot and ShowPlot; its printing and saving are in plot_export.cpp.
 #include "app/plot/ui/plot_form.h"
 
 #include <QActionGroup>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QSvgGenerator>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -15,10 +10,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPageLayout>
-#include <QDir>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPrinter>
 #include <QRubberBand>
 #include <QShortcut>
@@ -72,17 +63,6 @@ public:
 private:
   const int* mItemHeight;
 };
-
-// Draws the plot onto a bitmap with the given render settings.
-void DrawOnBitmap(QImage& image, const TGraphPlot& plot, const TRenderState& state) {
-  constexpr int kDotsPerMetre = 3780;  // 96 dots per inch
-  image.setDotsPerMeterX(kDotsPerMetre);
-  image.setDotsPerMeterY(kDotsPerMetre);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  TQtCanvas canvas(painter, kPlotWindowFontPx);
-  RenderPlot(canvas, plot, state);
-}
 
 }  // namespace
 
@@ -487,126 +467,6 @@ void TPlotForm::applyActiveStates(const std::vector<bool>& active) {
   update();
 }
 
-QPrinter& TPlotForm::printer() {
-  if (!mPrinter) mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  return *mPrinter;
-}
-
-void TPlotForm::plotPrintClick() {
-  QPrinter& device = printer();
-  // Without an installed printer the print goes to a PDF file in the project's folder (the
-  // current folder), not in the home folder.
-  if (device.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
-    device.setOutputFileName(QDir::current().filePath(ToText(mPlot.Caption) + QStringLiteral(".pdf")));
-  }
-  QPrintDialog dialog(&device, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!printPage(device)) {
-    korva::ui::ShowMessage(this, korva::ui::TMessageKind::Warning, tr("The printer could not be opened."));
-  }
-}
-
-void TPlotForm::plotPageClick() { mPageSetup.Execute(&printer(), this); }
-
-bool TPlotForm::printPage(QPrinter& device) {
-  device.setDocName(ToText(mPlot.Caption));
-  // The margins are measured from the edge of the sheet, not from the printable area.
-  device.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  const int ppiX = device.logicalDpiX();
-  const int ppiY = device.logicalDpiY();
-  const QRect paper = device.pageLayout().fullRectPixels(device.resolution());
-  const QMarginsF border = PrinterMinimumMarginsThou(device);
-  auto px = [](double thou, int ppi) { return static_cast<int>(std::lround(thou * ppi / 1000.0)); };
-  const TPixelRect printable{px(border.left(), ppiX), px(border.top(), ppiY), paper.width() - px(border.right(), ppiX),
-                             paper.height() - px(border.bottom(), ppiY)};
-  const TPageSetupValues& setup = mPageSetup.values();
-  const TPageMargins margins{setup.ToThousandthsOfInch(setup.MarginLeft()), setup.ToThousandthsOfInch(setup.MarginTop()),
-                             setup.ToThousandthsOfInch(setup.MarginRight()),
-                             setup.ToThousandthsOfInch(setup.MarginBottom())};
-  const TPixelRect output = PrintOutputArea(margins, ppiX, ppiY, paper.width(), paper.height(), printable);
-  // The window font is 14 pixels at 96 dots per inch; on paper it keeps its size in inches.
-  const int base = static_cast<int>(std::lround(kPlotWindowFontPx * ppiY / 96.0));
-  TRenderState state;
-  state.mode = TOutputMode::Printer;
-  state.layout = PrinterLayout(mPlot, output, ppiX, ppiY, FontPx(mPlot.SizeFont, base));
-  state.range = mAxisRange;
-  state.legend = mLegendEntries;
-  if (mLegendMoved) state.legendAnchor = TLegendAnchor{mLegend->x(), mLegend->y(), width(), height()};
-  TQtCanvas canvas(painter, base);
-  RenderPlot(canvas, mPlot, state);
-  return painter.end();
-}
-
-void TPlotForm::plotSaveClick() {
-  // A Windows bitmap as before; PNG for documents and SVG where the graph must scale.
-  const QString bitmapFilter = tr("Bitmap (*.bmp)");
-  const QString pngFilter = tr("PNG image (*.png)");
-  const QString svgFilter = tr("SVG drawing (*.svg)");
-  QFileDialog dialog(this, tr("Save To Disk"), QString(), QStringList{bitmapFilter, pngFilter, svgFilter}.join(";;"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("bmp"));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-    dialog.setDefaultSuffix(filter == svgFilter ? QStringLiteral("svg")
-                                                : filter == pngFilter ? QStringLiteral("png") : QStringLiteral("bmp"));
-  });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString path = dialog.selectedFiles().front();
-  QImage bitmap;
-  TdlgFormat format(&bitmap, this);
-  const int result = format.exec();
-  if (result == kDialogAbort) {
-    korva::ui::ShowInformation(this, tr("There is not enough memory to complete this task."));
-    return;
-  }
-  if (result != QDialog::Accepted) return;
-  const bool svg = QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
-  const bool saved = svg ? saveSvg(path, bitmap.width(), bitmap.height()) : saveBitmap(bitmap, path);
-  if (!saved) {
-    korva::ui::ShowMessage(this, korva::ui::TMessageKind::Warning, tr("Cannot write the file %1.").arg(path));
-  }
-}
-
-QImage TPlotForm::graphImage() const {
-  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-  DrawOnBitmap(image, mPlot, bitmapState(image.width(), image.height()));
-  return image;
-}
-
-void TPlotForm::copyGraphClick() { QGuiApplication::clipboard()->setImage(graphImage()); }
-
-bool TPlotForm::saveSvg(const QString& path, int width, int height) const {
-  if (width <= 0 || height <= 0) return false;
-  QSvgGenerator generator;
-  generator.setFileName(path);
-  generator.setSize(QSize(width, height));
-  generator.setViewBox(QRect(0, 0, width, height));
-  generator.setResolution(96);
-  generator.setTitle(ToText(mPlot.Caption));
-  QPainter painter;
-  if (!painter.begin(&generator)) return false;
-  TQtCanvas canvas(painter, kPlotWindowFontPx);
-  RenderPlot(canvas, mPlot, bitmapState(width, height));
-  if (!painter.end()) return false;
-  // The generator reports no write failure of its own.
-  return QFileInfo(path).size() > 0;
-}
-
-bool TPlotForm::saveBitmap(QImage& bitmap, const QString& path) {
-  if (bitmap.isNull()) return false;
-  // The file keeps the resolution the bitmap was sized for, so that it opens at the chosen
-  // inches; the drawing itself is laid out at the screen's 96 dots per inch.
-  const int dpmX = bitmap.dotsPerMeterX();
-  const int dpmY = bitmap.dotsPerMeterY();
-  DrawOnBitmap(bitmap, mPlot, bitmapState(bitmap.width(), bitmap.height()));
-  bitmap.setDotsPerMeterX(dpmX);
-  bitmap.setDotsPerMeterY(dpmY);
-  const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-  return bitmap.save(path, png ? "PNG" : "BMP");
-}
-
 QWidget* PlotFrame(TPlotForm* form) {
   QWidget* parent = form->parentWidget();
   return parent != nullptr && parent->objectName() == QLatin1String("PlotFrame") ? parent : form;
@@ -648,13 +508,12 @@ TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
   auto* bar = new QMenuBar(frame);
   bar->setNativeMenuBar(false);
   bar->addMenu(form->plotMenu());
-  // Getting the graph into a report: the clipboard, or a PNG or SVG file beside the bitmap.
+  // Getting the graph into a report: the clipboard here, a file through Plot > Save To Disk.
   QMenu* edit = bar->addMenu(QObject::tr("&Edit"));
   QAction* copy = edit->addAction(QObject::tr("&Copy Graph"), form, &TPlotForm::copyGraphClick);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   frame->addAction(copy);
-  edit->addAction(QObject::tr("Save as &BMP, PNG or SVG..."), form, &TPlotForm::plotSaveClick);
   box->setMenuBar(bar);
   auto* banner = new QLabel(QObject::tr(ui::kOutOfDateText), frame);
   banner->setObjectName(QString::fromLatin1(kOutOfDateBanner));
@@ -685,28 +544,5 @@ TPlotForm* ShowPlot(QMdiArea* area, TGraphPlot& plot) {
 }
 
 TPlotForm* PlotWindow(const TGraphPlot& plot) { return OpenWindows().value(&plot, nullptr); }
-
-QImage RenderPlotImage(TGraphPlot& plot, int width, int height) {
-  TRenderState state;
-  if (const TPlotForm* window = PlotWindow(plot)) {
-    state = window->bitmapState(width, height);
-  } else {
-    // Drawn as a freshly opened window would show it.
-    state.legend = ActivateCurves(plot);
-    const std::optional<TAxisRange> range = FullRange(plot);
-    if (!range) return {};
-    state.mode = TOutputMode::Bitmap;
-    state.range = *range;
-    state.layout = BitmapLayout(plot, width, height, 96, 96, FontPx(plot.SizeFont, kPlotWindowFontPx));
-  }
-  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  DrawOnBitmap(image, plot, state);
-  return image;
-}
-
-bool SavePlotImage(TGraphPlot& plot, const QString& path, int width, int height) {
-  const QImage image = RenderPlotImage(plot, width, height);
-  return !image.isNull() && image.save(path);
-}
 
 }  // namespace korva::app

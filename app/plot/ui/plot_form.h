@@ -10,6 +10,7 @@
 //                             the plot drawn as a bitmap (legend box inside the drawing, screen
 //                             patterns), as the window would save it; uses the open window's
 //                             zoom, active curves and legend position when there is one.
+// The printing and saving of a window, and the two functions above, are in plot_export.cpp.
 #pragma once
 
 #include <QAction>
@@ -46,7 +47,7 @@ inline constexpr int kLegendItemHeight = 16;
 /// curves. The full range is computed when the window is built; the legend and curve entries
 /// follow the Legend and Active Curves dialogs. Its "&Plot" menu switches the legend, the soil
 /// layers, markers, font size and line width, edits the graph title, legend texts and active
-/// curves, prints, sets up the page and saves a bitmap; the left mouse button zooms in on a
+/// curves, prints, sets up the page and saves the graph (Save To Disk: PNG, BMP or SVG); the left mouse button zooms in on a
 /// rubber band and the right one zooms out.
 class TPlotForm : public QWidget {
   Q_OBJECT
@@ -123,17 +124,19 @@ public:
   /// when the printer cannot be opened. The window's layout is left as it was.
   bool printPage(QPrinter& printer);
   /// Draws the graph onto `bitmap` (bitmap layout, legend box, screen patterns at 96 dots per
-  /// inch) and writes it to `path`: PNG when the name ends in ".png", else a Windows bitmap.
-  /// Returns false when the file cannot be written.
-  bool saveBitmap(QImage& bitmap, const QString& path);
+  /// inch) and writes it to `path` through the safe writer: PNG when the name ends in ".png",
+  /// else a Windows bitmap. Returns false, with the writer's reason in `error` when there is
+  /// one, when the file cannot be written.
+  bool saveBitmap(QImage& bitmap, const QString& path, QString* error = nullptr);
   /// Returns the graph as the window shows it (its size, zoom and legend), drawn as a bitmap
   /// with the legend box inside the drawing.
   QImage graphImage() const;
   /// Puts graphImage on the clipboard.
   void copyGraphClick();
   /// Draws the graph into an SVG drawing of width x height pixels at 96 dots per inch (lines
-  /// and texts stay vectors). Returns false when the file cannot be written.
-  bool saveSvg(const QString& path, int width, int height) const;
+  /// and texts stay vectors), written through the safe writer. Returns false when the file
+  /// cannot be written.
+  bool saveSvg(const QString& path, int width, int height, QString* error = nullptr) const;
   /// The legend list's entry height in pixels (16 at the default font size).
   int legendItemHeight() const { return mLegendItemHeight; }
 
@@ -178,6 +181,12 @@ private:
   std::unique_ptr<QPrinter> mPrinter;
 };
 
+/// The file formats of Save Graph.
+enum class TGraphFileFormat { Png, Bmp, Svg };
+/// The format a graph file is written in, by its extension (case ignored): ".png", ".svg",
+/// anything else a Windows bitmap.
+TGraphFileFormat GraphFileFormatOf(const QString& path);
+
 /// Returns the widget that frames a graph window (its menu bar above it), or the window itself
 /// when it has no frame.
 QWidget* PlotFrame(TPlotForm* form);
@@ -200,8 +209,8 @@ TPlotForm* PlotWindow(const TGraphPlot& plot);
 /// box, screen patterns). Returns a null image when the plot's values cannot be scaled.
 QImage RenderPlotImage(TGraphPlot& plot, int width, int height);
 
-/// Writes RenderPlotImage to a file; the format follows the extension (".png", ".bmp").
-/// Returns false when nothing could be drawn or written.
+/// Writes RenderPlotImage to a file through the safe writer; PNG for ".png", else a Windows
+/// bitmap. Returns false when nothing could be drawn or written.
 bool SavePlotImage(TGraphPlot& plot, const QString& path, int width, int height);
 
 }  // namespace korva::app

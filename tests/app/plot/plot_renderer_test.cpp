@@ -174,6 +174,27 @@ TEST_F(PlotRenderer, HiddenCurvesKeepTheirColourPlaceAndLeaveTheLegendBox) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"FHWA\"") != std::string::npos; }), 0);
 }
 
+TEST_F(PlotRenderer, WarningsShowInDarkRedOnWhiteInsideTheCurveArea) {
+  plot.Warnings = {"Soil profile ends at 30.00 m, above the pile tip at 35.00 m."};
+  const TRenderState state = Prepare(TOutputMode::Bitmap);
+  const std::vector<std::string> calls = Render(state);
+  const auto text = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+    return c.find("\"Soil profile ends at 30.00 m, above the pile tip at 35.00 m.\"") != std::string::npos;
+  });
+  ASSERT_NE(text, calls.end());
+  EXPECT_EQ(text->rfind("text ", 0), 0u);
+  EXPECT_NE(text->find("#c00000"), std::string::npos);
+  int x = 0;
+  int y = 0;
+  ASSERT_EQ(std::sscanf(text->c_str(), "text %d,%d", &x, &y), 2);
+  const TPixelRect& r = state.layout.PlotRect;
+  EXPECT_GT(x, r.left);
+  EXPECT_GT(y, (r.top + r.bottom) / 2);  // at the bottom of a depth graph
+  EXPECT_LT(y, r.bottom);
+  // Drawn after the curves, so that none covers it.
+  EXPECT_GT(text - calls.begin(), Find(calls, "polyline"));
+}
+
 TEST(LayerPatterns, TwelveDistinctFillsInTwoSizes) {
   std::set<std::vector<std::string>> tiles;
   for (int code = 1; code <= 12; ++code) {

@@ -1,6 +1,7 @@
 // Tests of result loading: the example projects are run through the engine and their plot
 // data files loaded into the result plots.
 #include "app/plot/result_plots.h"
+#include "app/plot/layer_skin.h"
 #include "app/plot/results_summary.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "app/controls/number_text.h"
+#include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
 #include "app/project/project_file.h"
 #include "engine/driver/run_analysis.h"
@@ -176,6 +178,73 @@ TEST(LoadPlotData, FhwaAndApiWithApiControlling) {
   EXPECT_EQ(plots.pltSkin.layerPoint(2, 0).X, 7.0);
   EXPECT_EQ(plots.pltSkin.layerPoint(2, 0).Y, 80.0);
   EXPECT_EQ(plots.pltAxial.layerCount(), 0);
+  // The profile reaches past the tip: no warning on the capacity graph.
+  EXPECT_TRUE(plots.pltTotal.Warnings.empty());
+}
+
+TEST(LayerSkinFriction, TheLayersOfABundledRunAddUpToEachMethodsSkinAtTheTip) {
+  RunFixture f;
+  f.load(f.run("clay-over-sand-pipe/clay_over_sand.kv7d",
+               [](TProgramData& p) { SelectOnly(p, {method::kFhwa, method::kApi}, method::kApi); }));
+  const TLayerSkinTable table = LayerSkinFriction(f.plots, *f.project);
+  ASSERT_EQ(table.methods.size(), 2u);
+  for (const TMethodLayerSkin& method : table.methods) {
+    SCOPED_TRACE(method.method);
+    ASSERT_EQ(method.layers.size(), 3u);  // clay, clay, sand down to the tip
+    double sum = 0.0;
+    double percent = 0.0;
+    for (const TLayerSkin& layer : method.layers) {
+      EXPECT_GT(layer.skin, 0.0) << layer.name;
+      sum += layer.skin;
+      percent += layer.percent;
+    }
+    // The skin at the tip is the last point of the method's curve, as the summary shows it.
+    EXPECT_EQ(method.skinAtTip, f.plots.pltSkin.line(&method - table.methods.data()).Points.back().X);
+    EXPECT_GT(method.skinAtTip, 0.0);
+    EXPECT_NEAR(sum, method.skinAtTip, 0.05);
+    EXPECT_NEAR(percent, 100.0, 0.05);
+    EXPECT_EQ(method.layers.back().bottom, method.tip);
+  }
+}
+
+TEST(ProfileEndWarnings, NamesTheProfileOrTheSoundingThatEndsAboveThePileTip) {
+  struct Case {
+    const char* name;
+    int units;
+    double bottom;           // of the last layer
+    int soil;                // of both layers
+    double soundingEnd;      // 0: no sounding
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"profile past the tip", kSiUnits, 40.0, kSoilSand, 0.0, {}},
+      {"profile ends at the tip", kSiUnits, 35.0, kSoilSand, 0.0, {}},
+      {"profile short", kSiUnits, 30.0, kSoilSand, 0.0,
+       {"Soil profile ends at 30.00 m, above the pile tip at 35.00 m."}},
+      {"feet", kEnglishUnits, 30.25, kSoilClay, 0.0,
+       {"Soil profile ends at 30.25 ft, above the pile tip at 35.00 ft."}},
+      {"sounding short, read by sand", kSiUnits, 40.0, kSoilSand, 20.5,
+       {"CPT sounding ends at 20.50 m, above the pile tip at 35.00 m."}},
+      {"both short", kSiUnits, 30.0, kSoilClay, 20.0,
+       {"Soil profile ends at 30.00 m, above the pile tip at 35.00 m.",
+        "CPT sounding ends at 20.00 m, above the pile tip at 35.00 m."}},
+      {"sounding short, read by no layer", kSiUnits, 40.0, kSoilSilt, 20.0, {}},
+      {"sounding past the tip", kSiUnits, 40.0, kSoilSand, 36.0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProjectTables tables;
+    TProgramData project(tables);
+    project.UnitSystem = c.units;
+    project.TotalLength = 36.0;
+    project.StickupLength = 1.0;  // tip 35 below the ground
+    tables.soilLayers.setRowCount(2);
+    tables.soilLayers.column(layer_column::kBottomDepth).setFloat(0, 10.0);
+    tables.soilLayers.column(layer_column::kBottomDepth).setFloat(1, c.bottom);
+    for (int row = 0; row < 2; ++row) tables.soilLayers.column(layer_column::kSoilType).setInteger(row, c.soil);
+    if (c.soundingEnd > 0.0) project.SetCptPoints({{1.0, 2000.0}, {c.soundingEnd, 9000.0}});
+    EXPECT_EQ(ProfileEndWarnings(project), c.expected);
+  }
 }
 
 TEST(LoadPlotData, UserSpecIsAlwaysCurveZero) {

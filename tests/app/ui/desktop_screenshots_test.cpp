@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "app/dialogs/frm_ncsection.h"
 #include "app/main/main_form.h"
 #include "app/main/project_paths.h"
+#include "app/main/results_panel.h"
 #include "tests/app/ui/ui_test_support.h"
 
 namespace korva::ui {
@@ -115,11 +117,11 @@ TEST_F(DesktopScreenshots, WindowsGraphsAndPictures) {
   EXPECT_TRUE(page.save(mDir.filePath(QStringLiteral("elevation-printout-%1.png").arg(mTag))));
   form.mdiArea()->closeAllSubWindows();
 
-  // The help window on the user guide, beside the main window.
+  // The help window on the user guide, over the main window.
   if (QAction* help = form.action("HelpContents")) {
     help->trigger();
     if (auto* viewer = form.findChild<QWidget*>(QStringLiteral("HelpViewer"))) {
-      viewer->move(form.width() / 3, 40);
+      // Where the program puts it: wholly inside the screen's available area.
       shoot("help-window");
       viewer->close();
     }
@@ -138,6 +140,41 @@ TEST_F(DesktopScreenshots, WindowsGraphsAndPictures) {
   form.mdiArea()->closeAllSubWindows();
   ShowInputWindow<TDlgSideView>(form);
   shoot("elevation-view-si");
+  form.mdiArea()->closeAllSubWindows();
+}
+
+// The user guide's pictures of the main window (docs/screenshots/main-window.png and
+// after-run.png): the window alone at 1100 x 720, as a new user sees it, once a project is
+// open and once it has run with the summary and the skin friction by layer below. Runs with
+// KORVA_SCREENSHOT_DIR set, on the offscreen platform or an X server.
+TEST(UserGuidePictures, MainWindowBeforeAndAfterARun) {
+  const QByteArray folder = qgetenv("KORVA_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "set KORVA_SCREENSHOT_DIR to write the pictures";
+  const QDir dir(QString::fromLocal8Bit(folder));
+  QSettings("Maridon", "KORVA").clear();
+  testing::TMessageRecorder boxes;
+  QTemporaryDir scratch;
+  const QString source = testing::ExamplePath("clay-over-sand-pipe/clay_over_sand.kv7d");
+  const QString project = QDir(scratch.path()).filePath(QFileInfo(source).fileName());
+  ASSERT_TRUE(QFile::copy(source, project));
+  TMainForm form;
+  form.setEngineFolder(KORVA_ENGINE_DIR);
+  form.resize(1100, 720);
+  form.show();
+  form.openFileName(project, 1);
+  auto settle = [] {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  };
+  settle();
+  EXPECT_TRUE(form.grab().save(dir.filePath(QStringLiteral("main-window.png"))));
+  form.run();
+  ASSERT_TRUE(form.resultsLoaded());
+  form.showResultPlot(TResultPlot::TotalCapacity);
+  settle();
+  EXPECT_TRUE(form.grab().save(dir.filePath(QStringLiteral("after-run.png"))));
+  form.layerSkinPanel()->raise();
+  settle();
+  EXPECT_TRUE(form.grab().save(dir.filePath(QStringLiteral("after-run-skin-by-layer.png"))));
   form.mdiArea()->closeAllSubWindows();
 }
 

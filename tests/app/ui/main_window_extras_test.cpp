@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
@@ -162,7 +163,33 @@ TEST_F(MainWindowExtras, HelpOpensTheUserGuideInTheProgramsOwnWindow) {
   form.action("HelpUsersManual")->trigger();
   EXPECT_EQ(form.findChildren<THelpViewer*>().size(), 1);
   EXPECT_TRUE(mBoxes.messages.isEmpty());
+  // The framed window lies inside the screen's available area.
+  EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()));
   help->close();
+}
+
+TEST(HelpWindow, GeometryFitsTheAvailableScreenWithItsFrame) {
+  const QMargins frame(4, 30, 4, 4);
+  struct Case {
+    QRect room;
+    QSize wanted;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1600, 1000), QSize(820, 640)},     // fits as it is
+      {QRect(0, 0, 1024, 768), QSize(820, 640)},      // three quarters of the width
+      {QRect(0, 40, 1024, 728), QSize(820, 900)},     // a taskbar on top; taller than the room
+      {QRect(1600, 0, 1024, 768), QSize(2000, 2000)}, // a second screen to the right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1x%2").arg(c.room.width()).arg(c.room.height()).toStdString());
+    const QRect geometry = HelpWindowGeometry(c.wanted, c.room, frame);
+    EXPECT_TRUE(c.room.contains(geometry.marginsAdded(frame)));
+    EXPECT_LE(geometry.width(), c.wanted.width());
+    EXPECT_LE(geometry.height(), c.wanted.height());
+    EXPECT_LE(geometry.width(), (c.room.width() - 8) * 3 / 4);
+    EXPECT_GE(geometry.height(), 400);
+  }
+  EXPECT_EQ(HelpWindowGeometry({820, 640}, {0, 0, 1600, 1000}, {}).size(), QSize(820, 640));
 }
 
 TEST_F(MainWindowExtras, AboutNamesTheBuildsVersion) {

@@ -64,6 +64,13 @@ void RenderExample(const char* example, const char* prefix, bool giveStickup) {
   plots.pltTotal.ShowLayers = true;
   EXPECT_TRUE(SavePlotImage(plots.pltTotal, path("total_capacity_layers"), 864, 576));
   plots.pltTotal.ShowLayers = false;
+  // The warning of a pile whose tip lies below the soil profile: the same results with the pile
+  // lengthened by 15 (ft or m) past the profile's bottom.
+  project->TotalLength = project->StickupLength + tables.bottomDepth(tables.layerCount() - 1) + 15.0;
+  plots.pltTotal.Warnings = ProfileEndWarnings(*project);
+  EXPECT_EQ(plots.pltTotal.Warnings.size(), 1u);
+  EXPECT_TRUE(SavePlotImage(plots.pltTotal, path("total_capacity_profile_warning"), 864, 576));
+  plots.pltTotal.Warnings.clear();
 
   // The window itself, with its legend list.
   QMdiArea area;

@@ -2,8 +2,10 @@
 // zoom, printing to PDF, saving bitmaps, the small dialogs, page setup and the adhesion charts.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -336,20 +338,32 @@ TEST_F(PlotCommandsTest, PrintsOnePdfPageAndSavesBitmapsByExtension) {
   EXPECT_FALSE(form->saveBitmap(null, dir.filePath("none.bmp")));
 }
 
-TEST_F(PlotCommandsTest, SaveToDiskAsksForTheFileThenItsSize) {
+TEST_F(PlotCommandsTest, SaveToDiskAsksForTheFileThenItsSizeInPixels) {
   TGraphPlot plot;
   FillDepthCurves(plot, 2, 6);
   TPlotForm* form = open(plot);
   ASSERT_NE(form, nullptr);
+  // One save command on the window: the frame's Edit menu only copies.
+  QStringList editTexts;
+  for (QMenu* menu : PlotFrame(form)->findChildren<QMenu*>()) {
+    if (menu->title() == "&Edit") {
+      for (QAction* action : menu->actions()) editTexts << action->text();
+    }
+  }
+  EXPECT_EQ(editTexts, QStringList{"&Copy Graph"});
+
   QTemporaryDir dir;
   TMessageRecorder recorder;
-
-  auto chooseFile = [&](const QString& name, std::function<void(TdlgFormat*)> size) {
-    WhenModal<QFileDialog>([&, name, size](QFileDialog* files) {
-      EXPECT_EQ(files->defaultSuffix(), "bmp");
-      WhenModal<TdlgFormat>([size](TdlgFormat* format) {
-        size(format);
-      });
+  // Chooses `name` in the file dialog (after `filter` when given), then sizes the graph.
+  auto chooseFile = [&](const QString& name, const QString& filter, std::function<void(TdlgFormat*)> size) {
+    WhenModal<QFileDialog>([&, name, filter, size](QFileDialog* files) {
+      EXPECT_EQ(files->selectedNameFilter(), "PNG image (*.png)");
+      EXPECT_EQ(files->defaultSuffix(), "png");
+      if (!filter.isEmpty()) {
+        files->selectNameFilter(filter);
+        emit files->filterSelected(filter);
+      }
+      WhenModal<TdlgFormat>([size](TdlgFormat* format) { size(format); });
       // Typed into the name field: selectFile would wait for the folder listing.
       files->setDirectory(dir.path());
       auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -358,44 +372,68 @@ TEST_F(PlotCommandsTest, SaveToDiskAsksForTheFileThenItsSize) {
       QMetaObject::invokeMethod(files, "accept");
     });
   };
-  chooseFile("chosen", [](TdlgFormat* format) {
-    format->deWidth->setText("3");
-    format->deHeight->setText("2");
-    format->dePPI->setText("50");
-    format->btnOK->click();
-  });
-  form->plotSaveClick();
-  const QImage chosen(dir.filePath("chosen.bmp"));
-  EXPECT_EQ(chosen.size(), QSize(150, 100));
-  EXPECT_NEAR(chosen.dotsPerMeterX() * 0.0254, 50, 0.5);  // opens 3 in x 2 in
+  struct Case {
+    const char* name;
+    const char* filter;
+    const char* file;
+    const char* magic;
+    bool colors;
+  };
+  const Case cases[] = {
+      {"chosen", "", "chosen.png", "\x89PNG", false},
+      {"old", "Bitmap (*.bmp)", "old.bmp", "BM", true},
+      {"vector", "SVG drawing (*.svg)", "vector.svg", "<?xm", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    bool colorsShown = !c.colors;
+    chooseFile(c.name, c.filter, [&](TdlgFormat* format) {
+      colorsShown = format->gbColors->isVisibleTo(format);
+      format->deWidth->setText("300");
+      format->deHeight->setText("200");
+      format->btnOK->click();
+    });
+    form->plotSaveClick();
+    EXPECT_EQ(colorsShown, c.colors);
+    QFile file(dir.filePath(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4).startsWith(QByteArray(c.magic)));
+  }
+  EXPECT_EQ(QImage(dir.filePath("chosen.png")).size(), QSize(300, 200));
+  EXPECT_EQ(QImage(dir.filePath("old.bmp")).size(), QSize(300, 200));
+  EXPECT_TRUE(recorder.messages.isEmpty());
+  // Only the chosen files: the safe writer leaves no temporary behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 
   // A bitmap too large to allocate ends in the memory message and writes nothing.
-  chooseFile("huge.bmp", [](TdlgFormat* format) {
-    format->deWidth->setText("2000");
-    format->dePPI->setText("1000");
+  chooseFile("huge.png", "", [](TdlgFormat* format) {
+    format->deWidth->setText("40000");
     format->btnOK->click();
   });
   form->plotSaveClick();
   EXPECT_EQ(recorder.messages, QStringList{"There is not enough memory to complete this task."});
-  EXPECT_FALSE(QFile::exists(dir.filePath("huge.bmp")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("huge.png")));
 }
 
-TEST(PlotDialogs, SaveAttributesSizesTheBitmapOrRefusesItsEntries) {
+TEST(PlotDialogs, SaveAttributesSizesTheBitmapInPixelsOrRefusesItsEntries) {
   TMessageRecorder recorder;
   QImage bitmap;
   TdlgFormat dialog(&bitmap);
   EXPECT_EQ(dialog.windowTitle(), "Save Attributes");
-  EXPECT_EQ(dialog.deWidth->number(), 6);
-  EXPECT_EQ(dialog.deHeight->number(), 4);
-  EXPECT_EQ(dialog.dePPI->number(), 72);
+  EXPECT_EQ(dialog.deWidth->number(), 864);
+  EXPECT_EQ(dialog.deHeight->number(), 576);
+  EXPECT_FALSE(dialog.gbColors->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.btnOK->isDefault());
   dialog.okClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(bitmap.size(), QSize(432, 288));
+  EXPECT_EQ(bitmap.size(), QSize(864, 576));
+  EXPECT_NEAR(bitmap.dotsPerMeterX() * 0.0254, 96, 0.5);
 
   // Below the minimum width the dialog stays open with the entry's message.
   QImage untouched;
-  TdlgFormat narrow(&untouched);
-  narrow.deWidth->setText("1.5");
+  TdlgFormat narrow(&untouched, true);
+  EXPECT_TRUE(narrow.gbColors->isVisibleTo(&narrow));
+  narrow.deWidth->setText("49");
   narrow.okClick();
   EXPECT_EQ(narrow.result(), 0);
   EXPECT_TRUE(untouched.isNull());
@@ -403,8 +441,7 @@ TEST(PlotDialogs, SaveAttributesSizesTheBitmapOrRefusesItsEntries) {
 
   QImage huge;
   TdlgFormat tooBig(&huge);
-  tooBig.deWidth->setText("400");
-  tooBig.dePPI->setText("100");
+  tooBig.deHeight->setText("32768");
   tooBig.okClick();
   EXPECT_EQ(tooBig.result(), kDialogAbort);
   EXPECT_TRUE(huge.isNull());

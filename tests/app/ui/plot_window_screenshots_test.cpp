@@ -117,6 +117,8 @@ TEST(PlotWindowScreenshots, CommandsDialogsAndPrintedPage) {
   QImage bitmap;
   TdlgFormat format(&bitmap);
   SaveDialog(format, path("save_attributes"));
+  TdlgFormat bmpFormat(&bitmap, true);
+  SaveDialog(bmpFormat, path("save_attributes_bmp"));
   TPageSetupForm pageSetup(form->pageSetup().values(), printer);
   SaveDialog(pageSetup, path("page_setup"));
 
