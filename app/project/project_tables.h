@@ -8,6 +8,7 @@
 
 #include "app/controls/grid_table.h"
 #include "common/input_codes.h"
+#include "common/input_limits.h"
 
 namespace korva::app {
 
@@ -71,8 +72,8 @@ inline constexpr int kMaxLayers = 40;
 inline constexpr int kMaxExtraTzDepths = 100;
 inline constexpr int kMaxSectionRows = 100;
 /// Most points the CPT data of a project may hold (the CPT window, its data file and an
-/// imported sounding alike).
-inline constexpr int kMaxCptPoints = 1000;
+/// imported sounding alike): the engine's own bound.
+using korva::kMaxCptPoints;
 /// Largest SPT blow count a sand or silt layer may be given.
 inline constexpr int kMaxBlowCount = 100;
 

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstddef>
 
+#include "common/input_limits.h"
+
 namespace korva {
 
 inline constexpr int kMaxSoilPoints = 80;      // two points per layer, 40 layers
 inline constexpr int kMaxIncrements = 500;     // depth increments of the soil profile
 inline constexpr int kMaxPileNodes = 500;      // penetrations evaluated along the pile
-inline constexpr int kMaxCptPoints = 1000;     // cone penetration test readings
+// kMaxCptPoints, the cone penetration test readings, is shared with the desktop program
+// (common/input_limits.h).
 inline constexpr int kMaxExtraTzDepths = 100;  // verification t-z depths
 inline constexpr int kMaxSectionRows = 100;    // cross-section area rows along the pile
 inline constexpr int kMaxPathLength = 255;     // characters of a path in the run-names file
