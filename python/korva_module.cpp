@@ -666,7 +666,7 @@ PYBIND11_MODULE(_korva, m) {
           "extra_tz_depths",
           [](Project& p) {
             std::vector<double> depths;
-            if (p.data().PrintExtraTZ == 1) {
+            if (p.data().PrintsExtraTz()) {
               for (int r = 0; r < p.tables().TblTZDepth.rowCount(); ++r) {
                 depths.push_back(p.tables().TblTZDepth.column(0).getFloat(r));
               }

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/input_codes.h"
+
 namespace korva::app {
 
 /// Unit systems: English (kips, pounds, feet, inches), SI (kN, metres, millimetres), and the
 /// neutral notation in which templates are shown as written.
-inline constexpr int kEnglishUnits = 1;
-inline constexpr int kSiUnits = 2;
+inline constexpr int kEnglishUnits = CodeOf(UnitSystem::kEnglish);
+inline constexpr int kSiUnits = CodeOf(UnitSystem::kSi);
 inline constexpr int kNeutralUnits = 3;
 
 /// Number of unit kinds a template can name (F, F1, F2, L, L1, L2, F4, F5, L3, F6).

@@ -29,7 +29,7 @@ std::vector<TMethodCapacity> CapacitiesFromPlots(const TResultPlots& plots, cons
 std::optional<TDesignCheck> CheckDesignOfPlots(const TResultPlots& plots, const TProgramData& project,
                                                const TDesignOptions& options) {
   if (!plots.ResultsLoaded) return std::nullopt;
-  return CheckDesign(CapacitiesFromPlots(plots, project), options, plots.pltTotal.Units(), project.LoadingType == 1);
+  return CheckDesign(CapacitiesFromPlots(plots, project), options, plots.pltTotal.Units(), project.IsTension());
 }
 
 std::string DesignLoadLabel(const TDesignCheck& check) {

@@ -90,7 +90,7 @@ TSideViewModel SideViewModel(const TProgramData& project, const TProjectTables& 
     model.layers.push_back({top, bottom, tables.soilType(row)});
     top = bottom;
   }
-  const bool si = project.UnitSystem == kSiUnits;
+  const bool si = project.IsSi();
   double width = project.OuterDiameter < 0.0001 ? project.NoncircularPerimeter * 0.25 : project.OuterDiameter;
   width /= si ? 1000.0 : 12.0;
   const double taper = std::tan(project.TaperAngle * 3.1416 / 180.0) * project.TotalLength;

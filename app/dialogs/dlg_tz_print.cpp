@@ -34,7 +34,7 @@ TDlgTZPrint::TDlgTZPrint(TInputWindowHost& host, QWidget* parent)
 }
 
 void TDlgTZPrint::FormActivate() {
-  mPrint->setChecked(project().PrintExtraTZ == 1);
+  mPrint->setChecked(project().PrintsExtraTz());
   mEditDepths->setEnabled(mPrint->isChecked());
 }
 

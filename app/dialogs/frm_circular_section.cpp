@@ -89,7 +89,7 @@ void TfrmCircularSection::FormActivate() {
   }
   mPlugGroup->setVisible(endSection);
   mSketch->setParts(hollow, endSection, p.IsClosedEnd);
-  mPlug[static_cast<std::size_t>(p.PlugCondition >= 0 && p.PlugCondition <= 2 ? p.PlugCondition : 0)]->setChecked(true);
+  mPlug[static_cast<std::size_t>(p.Plug())]->setChecked(true);
 }
 
 void TfrmCircularSection::storeControls() {

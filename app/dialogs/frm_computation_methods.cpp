@@ -193,14 +193,15 @@ void TfrmComputationMethods::FormActivate() {
   const TProgramData& p = project();
   transferButton(IsMethodCode(p.LoadTransferMethod) ? p.LoadTransferMethod : method::kApi)
       ->setChecked(true);
-  (p.TZFactorMode == 1 ? mReduced : mUnfactored)->setChecked(true);
+  (p.UsesReducedTz() ? mReduced : mUnfactored)->setChecked(true);
   for (int code = 1; code <= app::kMethodCount; ++code) capacityBox(code)->setChecked(p.MethodSelected(code));
-  mCritical[static_cast<std::size_t>(p.CriticalDepthMode >= 0 && p.CriticalDepthMode <= 2 ? p.CriticalDepthMode : 0)]
-      ->setChecked(true);
+  const bool knownCritical =
+      p.CriticalDepthMode >= critical_depth_mode::kOriginal && p.CriticalDepthMode <= critical_depth_mode::kUserDepth;
+  mCritical[static_cast<std::size_t>(knownCritical ? p.CriticalDepthMode : critical_depth_mode::kOriginal)]->setChecked(true);
   mCriticalDepth->setUnits(p.UnitSystem);
   mCriticalDepth->setNumber(p.CriticalDepth);
-  (p.ClayCondition == 1 ? mDrained : mUndrained)->setChecked(true);
-  (p.LoadingType == 1 ? mTension : mCompression)->setChecked(true);
+  (p.IsDrained() ? mDrained : mUndrained)->setChecked(true);
+  (p.IsTension() ? mTension : mCompression)->setChecked(true);
   mTensionFactor->setNumber(p.TensionReductionFactor);
   mFilling = false;
   applyRules();
@@ -278,15 +279,15 @@ void TfrmComputationMethods::ClearSelectionsClick() {
 void TfrmComputationMethods::storeControls() {
   TProgramData& p = project();
   store(p.LoadTransferMethod, transferMethod());
-  store(p.TZFactorMode, mReduced->isChecked() ? 1 : 0);
+  store(p.TZFactorMode, mReduced->isChecked() ? tz_factor_mode::kReduced : tz_factor_mode::kUnfactored);
   for (int code = 1; code <= app::kMethodCount; ++code) {
     store(p.CapacityMethods[static_cast<std::size_t>(code)], capacityBox(code)->isChecked() ? 1 : 0);
   }
   for (int mode = 0; mode < 3; ++mode) {
     if (mCritical[static_cast<std::size_t>(mode)]->isChecked()) store(p.CriticalDepthMode, mode);
   }
-  store(p.ClayCondition, mDrained->isChecked() ? 1 : 0);
-  store(p.LoadingType, mTension->isChecked() ? 1 : 0);
+  store(p.ClayCondition, mDrained->isChecked() ? clay_condition::kDrained : clay_condition::kUndrained);
+  store(p.LoadingType, CodeOf(mTension->isChecked() ? LoadingType::kTension : LoadingType::kCompression));
   try {
     store(p.CriticalDepth, mCriticalDepth->number());
     // Compression has no reduction factor.

@@ -54,7 +54,7 @@ double ComputedSectionArea(const TProgramData& project, int pileType, bool circu
     area = od * od * 3.1416 / 4.0;
   }
   // Diameters in mm give mm^2; the project holds m^2.
-  if (project.UnitSystem == kSiUnits) area = area / 1000.0 / 1000.0;
+  if (project.IsSi()) area = area / 1000.0 / 1000.0;
   return area;
 }
 
@@ -175,7 +175,7 @@ void TfrmMaterial::FormActivate() {
   mFilling = true;
   const TProgramData& p = project();
   for (TDataEdit* edit : {mTaper, mModulus, mConstantArea}) edit->setUnits(p.UnitSystem);
-  const int type = p.PileType >= 1 && p.PileType <= 7 ? p.PileType : pile_type::kSteelPipe;
+  const int type = p.HasKnownPileType() ? p.PileType : pile_type::kSteelPipe;
   pileTypeButton(type)->setChecked(true);
   (p.IsClosedEnd ? mSteelClosed : mSteelOpen)->setChecked(true);
   (p.IsClosedEnd ? mPrecastClosed : mPrecastOpen)->setChecked(true);
@@ -183,7 +183,8 @@ void TfrmMaterial::FormActivate() {
   (type == pile_type::kPrecastConcrete && !p.IsCircular ? mPrecastSquare : mPrecastCircular)->setChecked(true);
   mTaper->setNumber(p.TaperAngle);
   mModulus->setNumber(p.ElasticModulus);
-  mAreaModes[static_cast<std::size_t>(p.AreaMode >= 0 && p.AreaMode <= 2 ? p.AreaMode : 0)]->setChecked(true);
+  const bool knownArea = p.AreaMode >= area_mode::kFromDimensions && p.AreaMode <= area_mode::kTable;
+  mAreaModes[static_cast<std::size_t>(knownArea ? p.AreaMode : area_mode::kFromDimensions)]->setChecked(true);
   mConstantArea->setNumber(p.ConstantSectionArea);
   mFilling = false;
   applyRules(false);

@@ -89,7 +89,7 @@ constexpr TMenuDefinition kMenus[] = {
     {TMenuId::File, "&File", TMenuId::File, true, [](TMainForm& f) { f.refreshFileMenu(); }},
     {TMenuId::Data, "Da&ta", TMenuId::Data, true, [](TMainForm& f) { f.updatePileShapeCommands(); }},
     {TMenuId::Options, "&Options", TMenuId::Options, true,
-     [](TMainForm& f) { f.action("OptionsPrintTz")->setChecked(f.project().PrintExtraTZ == 1); }},
+     [](TMainForm& f) { f.action("OptionsPrintTz")->setChecked(f.project().PrintsExtraTz()); }},
     {TMenuId::Units, "&Units", TMenuId::Options, false, [](TMainForm& f) { f.refreshUnitsMenu(); }},
     {TMenuId::Computation, "&Computation", TMenuId::Computation, true,
      [](TMainForm& f) { f.refreshComputationMenu(); }},
@@ -149,7 +149,7 @@ constexpr TCommand kCommands[] = {
      .handler =
          [](TMainForm& f) {
            // The check mark shows the project's option, which only the window changes.
-           f.action("OptionsPrintTz")->setChecked(f.project().PrintExtraTZ == 1);
+           f.action("OptionsPrintTz")->setChecked(f.project().PrintsExtraTz());
            ShowInputWindow<TDlgTZPrint>(f);
          },
      .check = TCheck::Toggle},
@@ -409,8 +409,8 @@ void TMainForm::refreshWindowMenu() {
 }
 
 void TMainForm::refreshUnitsMenu() {
-  action("OptionsEnglish")->setChecked(mProject->UnitSystem == app::kEnglishUnits);
-  action("OptionsSI")->setChecked(mProject->UnitSystem == app::kSiUnits);
+  action("OptionsEnglish")->setChecked(mProject->IsEnglish());
+  action("OptionsSI")->setChecked(mProject->IsSi());
 }
 
 void TMainForm::updatePileShapeCommands() {
@@ -431,8 +431,8 @@ app::TGraphicsMenuState TMainForm::graphicsState() const {
   app::TGraphicsMenuState state;
   state.resultsLoaded = mPlots.ResultsLoaded;
   state.plotDataFileExists = QFileInfo::exists(CompanionFile(FromStd(mProject->FileName), ".kv7p"));
-  state.printExtraTz = mProject->PrintExtraTZ == 1;
-  state.tension = mProject->LoadingType == 1;
+  state.printExtraTz = mProject->PrintsExtraTz();
+  state.tension = mProject->IsTension();
   return state;
 }
 

@@ -135,8 +135,8 @@ TPlotDataExpectations PlotDataExpectations(const TProgramData& project, const TR
     expected.methodCodes.push_back(code);
     expected.methodNames.push_back(MethodShortName(code));
   }
-  expected.tension = project.LoadingType == 1;
-  expected.extraTzCurves = project.PrintExtraTZ == 1;
+  expected.tension = project.IsTension();
+  expected.extraTzCurves = project.PrintsExtraTz();
   expected.tzCaption = plots.pltTZcurves.Caption;
   expected.extraTzCaption = plots.pltExtraTZ.Caption;
   return expected;
@@ -149,7 +149,7 @@ void BuildResultPlots(const TPlotDataResults& results, TResultPlots& plots, TPro
   // A warning belongs to the results it was made for.
   plots.pltTotal.Warnings.clear();
   if (results.stage < Stage::kMethodCount) return;
-  const bool tension = project.LoadingType == 1;
+  const bool tension = project.IsTension();
   const int methods = results.methodCount;
   plots.pltSkin.SetLineCount(methods);
   for (TGraphPlot* plot : {&plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) plot->SetLineCount(methods);

@@ -96,7 +96,7 @@ TResultsSummary SummariseResults(const TResultPlots& plots, const TProgramData& 
                                  const std::vector<TReportTableEnd>& ends) {
   TResultsSummary summary;
   if (!plots.ResultsLoaded) return summary;
-  summary.tension = project.LoadingType == 1;
+  summary.tension = project.IsTension();
   summary.units = plots.pltSkin.Units();
   const bool flagsMatch = static_cast<int>(ends.size()) == plots.pltSkin.lineCount();
   for (int i = 0; i < plots.pltSkin.lineCount(); ++i) {

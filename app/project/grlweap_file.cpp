@@ -50,7 +50,7 @@ Damping DampingFor(int soilType, bool english) {
 std::string GrlweapFileText(TProgramData& p) {
   const int n = std::clamp(p.PlotDepthCount, 0, kMaxResultPoints);
   if (n == 0) return {};
-  const bool english = p.UnitSystem == kEnglishUnits;
+  const bool english = p.IsEnglish();
   const TProjectTables& tables = p.Tables();
 
   const double area = (p.OuterDiameter * p.OuterDiameter - p.InnerDiameter * p.InnerDiameter) * 0.7854 /

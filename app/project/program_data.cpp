@@ -99,7 +99,7 @@ std::vector<std::string> ValidationMessages(const TProgramData& project) {
                            project.PileType == pile_type::kMonotubeTaper;
   if (project.MethodSelected(method::kFhwa) && taperedType && project.TaperAngle > 0.0) {
     // L in the unit of the diameter, so that the tip diameter follows directly.
-    const double length = project.TotalLength * (project.UnitSystem == kEnglishUnits ? 12.0 : 1000.0);
+    const double length = project.TotalLength * (project.IsEnglish() ? 12.0 : 1000.0);
     const double tipDiameter =
         project.OuterDiameter - 2.0 * length * std::tan(project.TaperAngle * kRadiansPerDegree);
     if (tipDiameter < 0.0) {

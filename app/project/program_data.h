@@ -9,6 +9,7 @@
 #include "app/controls/unit_templates.h"
 #include "app/project/design_methods.h"
 #include "app/project/project_tables.h"
+#include "common/input_codes.h"
 
 namespace korva::app {
 
@@ -20,14 +21,40 @@ inline constexpr int kMaxResultPoints = 501;
 
 /// Pile type codes.
 namespace pile_type {
-inline constexpr int kSteelPipe = 1;
-inline constexpr int kTimber = 2;
-inline constexpr int kPrecastConcrete = 3;
-inline constexpr int kRaymondStepTaper = 4;
-inline constexpr int kRaymondUniformTaper = 5;
-inline constexpr int kHPile = 6;
-inline constexpr int kMonotubeTaper = 7;
+inline constexpr int kSteelPipe = CodeOf(PileType::kSteelPipe);
+inline constexpr int kTimber = CodeOf(PileType::kTimber);
+inline constexpr int kPrecastConcrete = CodeOf(PileType::kPrecastConcrete);
+inline constexpr int kRaymondStepTaper = CodeOf(PileType::kRaymondStepTaper);
+inline constexpr int kRaymondUniformTaper = CodeOf(PileType::kRaymondUniformTaper);
+inline constexpr int kHPile = CodeOf(PileType::kHPile);
+inline constexpr int kMonotubeTaper = CodeOf(PileType::kTaperedMonotube);
 }  // namespace pile_type
+
+/// Clay condition codes.
+namespace clay_condition {
+inline constexpr int kUndrained = 0;
+inline constexpr int kDrained = 1;
+}  // namespace clay_condition
+
+/// Codes of the unit values the t-z and Q-w curves are built from.
+namespace tz_factor_mode {
+inline constexpr int kUnfactored = 0;
+inline constexpr int kReduced = 1;
+}  // namespace tz_factor_mode
+
+/// Codes of the USACE critical depth for sand.
+namespace critical_depth_mode {
+inline constexpr int kOriginal = 0;             // 10 to 20 pile diameters by density
+inline constexpr int kEffectiveStressLimit = 1;  // at an effective stress of 3,500 psf
+inline constexpr int kUserDepth = 2;            // at the depth the user gives
+}  // namespace critical_depth_mode
+
+/// Codes of the cross-section area used for the pile's stiffness.
+namespace area_mode {
+inline constexpr int kFromDimensions = 0;
+inline constexpr int kConstant = 1;
+inline constexpr int kTable = 2;
+}  // namespace area_mode
 
 /// One open project: its scalars, with the tables and CPT points held in `Tables()`.
 /// Dimensional values are held in the current unit system: diameters and perimeters in
@@ -51,6 +78,28 @@ public:
   bool MethodSelected(int code) const;
   /// Returns the number of methods selected for capacity.
   int SelectedMethodCount() const;
+
+  bool IsEnglish() const { return UnitSystem == CodeOf(korva::UnitSystem::kEnglish); }
+  bool IsSi() const { return UnitSystem == CodeOf(korva::UnitSystem::kSi); }
+  bool IsTension() const { return LoadingType == CodeOf(korva::LoadingType::kTension); }
+  bool IsDrained() const { return ClayCondition == clay_condition::kDrained; }
+  /// True when the t-z and Q-w curves are built from the reduced unit values.
+  bool UsesReducedTz() const { return TZFactorMode == tz_factor_mode::kReduced; }
+  bool HasUserCriticalDepth() const { return CriticalDepthMode == critical_depth_mode::kUserDepth; }
+  bool HasConstantSectionArea() const { return AreaMode == area_mode::kConstant; }
+  /// True when the run writes the t-z curves at the verification depths.
+  bool PrintsExtraTz() const { return PrintExtraTZ == 1; }
+  /// True when the pile type is one of the seven codes.
+  bool HasKnownPileType() const {
+    return PileType >= CodeOf(korva::PileType::kSteelPipe) && PileType <= CodeOf(korva::PileType::kTaperedMonotube);
+  }
+  /// The soil plug, or the computed plug when the code is none of the three.
+  korva::PlugCondition Plug() const {
+    return PlugCondition >= CodeOf(korva::PlugCondition::kComputed) &&
+                   PlugCondition <= CodeOf(korva::PlugCondition::kUnplugged)
+               ? static_cast<korva::PlugCondition>(PlugCondition)
+               : korva::PlugCondition::kComputed;
+  }
 
   int CptPointCount() const { return static_cast<int>(Tables().cptPoints.size()); }
   /// Replaces the CPT points (depth in ft or m, qc in ksf or kPa).

@@ -181,7 +181,7 @@ std::string InputDataFileText(const TProgramData& p) {
     WriteSoilPoint(file, tables, row, 1);
   }
   file.line(TRecord().add(p.PrintExtraTZ).text(kEndsWithValue));
-  if (p.PrintExtraTZ == 1) {
+  if (p.PrintsExtraTz()) {
     file.line(TRecord().add(tables.TblTZDepth.rowCount()).text(kEndsWithValue));
     for (int row = 0; row < tables.TblTZDepth.rowCount(); ++row) {
       file.line(TRecord().table(tables.TblTZDepth.column(0).getFloat(row)).text(kEndsWithBlank));
@@ -359,7 +359,7 @@ void TProjectReader::read() {
   readLayers();
 
   p.PrintExtraTZ = in.readInteger();
-  if (p.PrintExtraTZ == 1) {
+  if (p.PrintsExtraTz()) {
     const int count = in.readInteger();
     if (count < 0 || count > kMaxExtraTzDepths) {
       fail("This file lists " + std::to_string(count) + " depths for extra t-z curves; a project holds at most " +
@@ -387,7 +387,9 @@ void TProjectReader::read() {
     }
   }
   if (!areaModeGiven) {
-    p.AreaMode = tables.sectionAreas.rowCount() >= 2 ? 2 : p.ConstantSectionArea != 0.0 ? 1 : 0;
+    p.AreaMode = tables.sectionAreas.rowCount() >= 2 ? area_mode::kTable
+                 : p.ConstantSectionArea != 0.0     ? area_mode::kConstant
+                                                    : area_mode::kFromDimensions;
   }
   if (since2014()) {
     p.CriticalDepthMode = in.readInteger();
@@ -512,10 +514,10 @@ std::string CptValue(double value, double factor) {
 /// The CPT data file without its source line: the unit code and count, then the points.
 std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
-  const double qcFactor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
+  const double qcFactor = project.IsEnglish() ? 1000.0 : 1.0;
   const std::vector<TCptPoint>& points = project.CptPoints();
   TTextFileBuilder file;
-  file.line(std::string(project.UnitSystem == kEnglishUnits ? " 1 " : " 2 ") + std::to_string(points.size()));
+  file.line(std::string(project.IsEnglish() ? " 1 " : " 2 ") + std::to_string(points.size()));
   for (const TCptPoint& point : points) {
     file.line("  " + CptReal(point.depth) + "  " + CptReal(point.qc * qcFactor));
   }
@@ -537,7 +539,7 @@ std::string CptDataText(const TProgramData& project) {
   }
   const std::vector<TCptPoint>& points = project.CptPoints();
   if (HasPiezoconeValues(points)) {
-    const double factor = project.UnitSystem == kEnglishUnits ? 1000.0 : 1.0;
+    const double factor = project.IsEnglish() ? 1000.0 : 1.0;
     TTextFileBuilder block;
     block.line(std::string(kCptPiezoconeTag) + CptReal(project.CptNetAreaRatio));
     for (const TCptPoint& point : points) block.line("  " + CptValue(point.fs, factor) + "  " + CptValue(point.u2, factor));

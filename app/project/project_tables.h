@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controls/grid_table.h"
+#include "common/input_codes.h"
 #include "common/shared_limits.h"
 
 namespace korva::app {
@@ -62,9 +63,9 @@ inline constexpr int kUserEndBearing = 7;
 }  // namespace silt_column
 
 /// Soil type codes of the layer table's "Soil Type" column.
-inline constexpr int kSoilSand = 1;
-inline constexpr int kSoilClay = 2;
-inline constexpr int kSoilSilt = 3;
+inline constexpr int kSoilSand = CodeOf(SoilType::kSand);
+inline constexpr int kSoilClay = CodeOf(SoilType::kClay);
+inline constexpr int kSoilSilt = CodeOf(SoilType::kSilt);
 
 /// Capacities of the project's tables.
 inline constexpr int kMaxLayers = 40;

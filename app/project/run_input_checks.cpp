@@ -137,7 +137,7 @@ std::vector<TInputProblem> RunInputProblems(const TProgramData& project) {
   CheckSection(project, problems);
   CheckLayers(project, problems);
   CheckSandStrength(project, problems);
-  if (project.MethodSelected(method::kUsace) && project.CriticalDepthMode == 2 && !(project.CriticalDepth > 0.0)) {
+  if (project.MethodSelected(method::kUsace) && project.HasUserCriticalDepth() && !(project.CriticalDepth > 0.0)) {
     problems.push_back({TInputPlace::CriticalDepth, -1, -1, -1,
                         "Computation Methods: the user-specified critical depth for sand must be greater than 0.",
                         TPreRunCheck::CriticalDepth});

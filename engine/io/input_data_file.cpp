@@ -1,7 +1,6 @@
 // Readers of the input data file (the project file) and of the CPT data file.
 #include "engine/io/input_data_file.h"
 
-#include <cmath>
 #include <optional>
 
 #include "engine/io/fortran_format.h"
@@ -38,20 +37,18 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
   reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
   p.topDepth = reader.ReadReal("DEPTH");
   const double soilTypeCode = reader.ReadReal("SOIL TYPE");
-  p.ko = reader.ReadReal("COEFFICIENT OF LATERAL EARTH PRESSURE");
-  p.unitWeight = reader.ReadReal("EFFECTIVE UNIT WEIGHT");
-  p.frictionAngle = reader.ReadReal("FRICTION ANGLE");
-  p.nq = reader.ReadReal("BEARING CAPACITY FACTOR");
+  p.ko = reader.ReadReal("COEFFICIENT OF LATERAL EARTH PRESSURE", 0.0, kMaxFactor);
+  p.unitWeight = reader.ReadReal("EFFECTIVE UNIT WEIGHT", 0.0, kMaxUnitWeight);
+  p.frictionAngle = reader.ReadReal("FRICTION ANGLE", 0.0, 89.0);
+  p.nq = reader.ReadReal("BEARING CAPACITY FACTOR", 0.0, kMaxFactor);
   const std::optional<SoilType> soilType = SoilTypeOfCode(soilTypeCode);
   if (!soilType) {
     reader.Fail("THE SOIL TYPE " + MessageNumber(soilTypeCode) + " IS NOT 1 (SAND), 2 (CLAY) OR 3 (SILT).");
   }
   p.soilType = *soilType;
+  // The depth is checked under its longer name, before the values that follow it.
   reader.RequireRange(p.topDepth, 0.0, kMaxLength, "DEPTH OF THE SOIL POINT");
-  reader.RequireRange(p.ko, 0.0, kMaxFactor, "COEFFICIENT OF LATERAL EARTH PRESSURE");
-  reader.RequireRange(p.unitWeight, 0.0, kMaxUnitWeight, "EFFECTIVE UNIT WEIGHT");
-  reader.RequireRange(p.frictionAngle, 0.0, 89.0, "FRICTION ANGLE");
-  reader.RequireRange(p.nq, 0.0, kMaxFactor, "BEARING CAPACITY FACTOR");
+  reader.CheckRecord();
   if (index == 1 && p.topDepth != 0.0) {
     reader.Fail("THE FIRST SOIL POINT MUST LIE AT DEPTH 0 (THE GROUND LINE), NOT AT " + MessageNumber(p.topDepth) + ".");
   }
@@ -61,51 +58,40 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
   }
 
   reader.BeginRecord("RECORD 10 (" + point + ", SECOND LINE)");
-  p.maxUnitFriction = reader.ReadReal("MAXIMUM UNIT FRICTION");
-  p.maxUnitBearing = reader.ReadReal("MAXIMUM UNIT BEARING");
-  p.undrainedShearStrength = reader.ReadReal("UNDRAINED SHEAR STRENGTH");
-  p.remoldedShearStrength = reader.ReadReal("REMOLDED SHEAR STRENGTH OR BLOW COUNT");
-  p.blowCountOrYsr = reader.ReadReal("YIELD STRESS RATIO");
-  p.plasticityIndex = reader.ReadReal("PLASTICITY INDEX");
-  p.coneResistance = reader.ReadReal("CONE RESISTANCE");
-  p.userUnitSkinFriction = reader.ReadReal("USER UNIT SKIN FRICTION");
-  p.userUnitEndBearing = reader.ReadReal("USER UNIT END BEARING");
-  p.frictionReductionFactor = reader.ReadReal("REDUCTION FACTOR ON FRICTION");
-  p.bearingReductionFactor = reader.ReadReal("REDUCTION FACTOR ON BEARING");
-  p.adhesionMethod = reader.ReadReal("ADHESION METHOD");
-  reader.RequireRange(p.maxUnitFriction, 0.0, kMaxStress, "MAXIMUM UNIT FRICTION");
-  reader.RequireRange(p.maxUnitBearing, 0.0, kMaxStress, "MAXIMUM UNIT BEARING");
-  reader.RequireRange(p.undrainedShearStrength, 0.0, kMaxStress, "UNDRAINED SHEAR STRENGTH");
-  reader.RequireRange(p.remoldedShearStrength, 0.0, kMaxStress, "REMOLDED SHEAR STRENGTH OR BLOW COUNT");
-  reader.RequireRange(p.blowCountOrYsr, 0.0, kMaxFactor, "YIELD STRESS RATIO");
-  reader.RequireRange(p.plasticityIndex, -kMaxFactor, kMaxFactor, "PLASTICITY INDEX");
-  reader.RequireRange(p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
-  reader.RequireRange(p.userUnitSkinFriction, -kMaxStress, kMaxStress, "USER UNIT SKIN FRICTION");
-  reader.RequireRange(p.userUnitEndBearing, -kMaxStress, kMaxStress, "USER UNIT END BEARING");
-  reader.RequireRange(p.frictionReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON FRICTION");
-  reader.RequireRange(p.bearingReductionFactor, 0.0, kMaxFactor, "REDUCTION FACTOR ON BEARING");
-  reader.RequireRange(p.adhesionMethod, 0.0, 3.0, "ADHESION METHOD");
+  p.maxUnitFriction = reader.ReadReal("MAXIMUM UNIT FRICTION", 0.0, kMaxStress);
+  p.maxUnitBearing = reader.ReadReal("MAXIMUM UNIT BEARING", 0.0, kMaxStress);
+  p.undrainedShearStrength = reader.ReadReal("UNDRAINED SHEAR STRENGTH", 0.0, kMaxStress);
+  p.remoldedShearStrength = reader.ReadReal("REMOLDED SHEAR STRENGTH OR BLOW COUNT", 0.0, kMaxStress);
+  p.blowCountOrYsr = reader.ReadReal("YIELD STRESS RATIO", 0.0, kMaxFactor);
+  p.plasticityIndex = reader.ReadReal("PLASTICITY INDEX", -kMaxFactor, kMaxFactor);
+  p.coneResistance = reader.ReadReal("CONE RESISTANCE", 0.0, kMaxStress);
+  p.userUnitSkinFriction = reader.ReadReal("USER UNIT SKIN FRICTION", -kMaxStress, kMaxStress);
+  p.userUnitEndBearing = reader.ReadReal("USER UNIT END BEARING", -kMaxStress, kMaxStress);
+  p.frictionReductionFactor = reader.ReadReal("REDUCTION FACTOR ON FRICTION", 0.0, kMaxFactor);
+  p.bearingReductionFactor = reader.ReadReal("REDUCTION FACTOR ON BEARING", 0.0, kMaxFactor);
+  p.adhesionMethod = reader.ReadReal("ADHESION METHOD", 0.0, 3.0);
+  reader.CheckRecord();
 }
 
-}  // namespace
-
-void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisInput& input,
-                       SoilPointTable& soil, double& waterTableDepth) {
-  RecordReader reader(in, fileLabel);
-
+// Records 1 to 3: the title, the designer and the job number.
+void ReadTitleRecords(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 1 (TITLE)");
   input.title = reader.ReadText(kTextRecordLength);
   reader.BeginRecord("RECORD 2 (DESIGNER)");
   input.designerName = reader.ReadText(kTextRecordLength);
   reader.BeginRecord("RECORD 3 (JOB NUMBER)");
   input.jobNumber = reader.ReadText(kTextRecordLength);
+}
 
+// Record 4: the unit system, the print interval, the number of soil points and the
+// closed-end flag.
+void ReadRunRecord(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 4");
-  input.unitSystem = reader.ReadInteger("UNIT SYSTEM");
+  input.unitSystem = reader.ReadCode("UNIT SYSTEM", CodeOf(UnitSystem::kEnglish), CodeOf(UnitSystem::kSi));
   input.printEvery = reader.ReadInteger("PRINT INTERVAL");
   input.soilPointCount = reader.ReadInteger("NUMBER OF SOIL POINTS");
   input.isClosedEnd = reader.ReadInteger("CLOSED-END FLAG");
-  reader.RequireCode(input.unitSystem, 1, 2, "UNIT SYSTEM CODE");
+  reader.CheckRecord();
   if (input.printEvery < 1) {
     reader.Fail("THE PRINT INTERVAL " + std::to_string(input.printEvery) + " MUST BE AT LEAST 1.");
   }
@@ -113,24 +99,22 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     reader.Fail("THE NUMBER OF SOIL POINTS " + std::to_string(input.soilPointCount) +
                 " IS NOT BETWEEN 2 AND 80 (TWO POINTS PER LAYER, AT MOST 40 LAYERS).");
   }
+  // Checked last, as the record's other values are.
   reader.RequireCode(input.isClosedEnd, 0, 1, "CLOSED-END FLAG");
+}
 
+// Records 5 and 6: the pile section, with the section rules, and the end section, with
+// its default.
+void ReadPileSection(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 5 (PILE SECTION)");
-  input.noncircularPerimeter = reader.ReadReal("PERIMETER");
-  input.noncircularTipArea = reader.ReadReal("TIP AREA");
-  input.outerDiameter = reader.ReadReal("OUTSIDE DIAMETER");
-  input.innerDiameter = reader.ReadReal("INSIDE DIAMETER");
-  input.elasticModulus = reader.ReadReal("MODULUS OF ELASTICITY");
-  input.totalLength = reader.ReadReal("TOTAL PILE LENGTH");
-  input.stickupLength = reader.ReadReal("STICKUP LENGTH");
-  reader.RequireRange(input.noncircularPerimeter, 0.0, kMaxDiameter, "PERIMETER");
-  reader.RequireRange(input.noncircularTipArea, 0.0, kMaxArea, "TIP AREA");
-  reader.RequireRange(input.outerDiameter, 0.0, kMaxDiameter, "OUTSIDE DIAMETER");
-  reader.RequireRange(input.innerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER");
-  reader.RequirePositive(input.elasticModulus, "MODULUS OF ELASTICITY");
-  reader.RequireRange(input.elasticModulus, 1.0, kMaxModulus, "MODULUS OF ELASTICITY");
-  reader.RequireRange(input.totalLength, 0.0, kMaxLength, "TOTAL PILE LENGTH");
-  reader.RequireRange(input.stickupLength, 0.0, kMaxLength, "STICKUP LENGTH");
+  input.noncircularPerimeter = reader.ReadReal("PERIMETER", 0.0, kMaxDiameter);
+  input.noncircularTipArea = reader.ReadReal("TIP AREA", 0.0, kMaxArea);
+  input.outerDiameter = reader.ReadReal("OUTSIDE DIAMETER", 0.0, kMaxDiameter);
+  input.innerDiameter = reader.ReadReal("INSIDE DIAMETER", 0.0, kMaxDiameter);
+  input.elasticModulus = reader.ReadPositiveReal("MODULUS OF ELASTICITY", 1.0, kMaxModulus);
+  input.totalLength = reader.ReadReal("TOTAL PILE LENGTH", 0.0, kMaxLength);
+  input.stickupLength = reader.ReadReal("STICKUP LENGTH", 0.0, kMaxLength);
+  reader.CheckRecord();
   if (input.totalLength < input.stickupLength) {
     reader.Fail("THE TOTAL PILE LENGTH (" + MessageNumber(input.totalLength) +
                 ") IS LESS THAN THE STICKUP LENGTH (" + MessageNumber(input.stickupLength) + ").");
@@ -148,28 +132,32 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   }
 
   reader.BeginRecord("RECORD 6 (END SECTION)");
-  input.endSectionLength = reader.ReadReal("LENGTH OF END SECTION");
-  input.endSectionInnerDiameter = reader.ReadReal("INSIDE DIAMETER OF END SECTION");
-  reader.RequireRange(input.endSectionLength, -kMaxLength, kMaxLength, "LENGTH OF END SECTION");
-  reader.RequireRange(input.endSectionInnerDiameter, 0.0, kMaxDiameter, "INSIDE DIAMETER OF END SECTION");
+  input.endSectionLength = reader.ReadReal("LENGTH OF END SECTION", -kMaxLength, kMaxLength);
+  input.endSectionInnerDiameter = reader.ReadReal("INSIDE DIAMETER OF END SECTION", 0.0, kMaxDiameter);
+  reader.CheckRecord();
   ApplyEndSectionDefault(input);
+}
 
+// Record 7: the zero friction length, the increment, the pile type, the taper, the
+// load-transfer method and the t-z factor mode.
+void ReadIncrementRecord(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 7");
-  input.zeroFrictionLength = reader.ReadReal("ZERO FRICTION LENGTH");
-  input.incrementLength = reader.ReadReal("INCREMENT LENGTH");
+  input.zeroFrictionLength = reader.ReadReal("ZERO FRICTION LENGTH", 0.0, kMaxLength);
+  input.incrementLength = reader.ReadPositiveReal("INCREMENT LENGTH", 0.0, kMaxLength);
   const int pileType = reader.ReadInteger("PILE TYPE");
-  input.taperAngle = reader.ReadReal("TAPER ANGLE");
+  input.taperAngle = reader.ReadReal("TAPER ANGLE", 0.0, 45.0);
   input.loadTransferMethod = reader.ReadInteger("LOAD-TRANSFER METHOD");
   input.tzFactorMode = reader.ReadInteger("T-Z FACTOR MODE");
-  reader.RequireRange(input.zeroFrictionLength, 0.0, kMaxLength, "ZERO FRICTION LENGTH");
-  reader.RequirePositive(input.incrementLength, "INCREMENT LENGTH");
-  reader.RequireRange(input.incrementLength, 0.0, kMaxLength, "INCREMENT LENGTH");
-  reader.RequireRange(input.taperAngle, 0.0, 45.0, "TAPER ANGLE");
-  reader.RequireCode(pileType, 1, 7, "PILE TYPE CODE");
+  reader.CheckRecord();
+  // The codes are checked after the lengths and the taper angle.
+  reader.RequireCode(pileType, CodeOf(PileType::kSteelPipe), CodeOf(PileType::kTaperedMonotube), "PILE TYPE CODE");
   reader.RequireCode(input.loadTransferMethod, 1, kMethodCount, "LOAD-TRANSFER METHOD CODE");
   reader.RequireCode(input.tzFactorMode, 0, 1, "T-Z FACTOR MODE");
   input.pileType = static_cast<PileType>(pileType);  // the type codes are the enumerators' values
+}
 
+// Record 8: the selection flags of the design methods.
+void ReadCapacityMethods(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 8 (CAPACITY METHODS)");
   // The flag names are string literals in the method table, so their data end in a NUL.
   const auto flagName = [](int m) { return InfoOfFileCode(m + 1).flagName.data(); };
@@ -177,15 +165,17 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
   // only when set (or when a later one is), on the same line, and is 0 when absent.
   for (int m = 0; m < kMethodCount; ++m) {
     const bool present = m < kRequiredMethodFlags || reader.HasValueOnLine();
-    input.capacityMethods[m] = present ? reader.ReadInteger(flagName(m)) : 0;
+    input.capacityMethods[m] = present ? reader.ReadInteger(flagName(m), 0, 1) : 0;
   }
-  for (int m = 0; m < kMethodCount; ++m) reader.RequireCode(input.capacityMethods[m], 0, 1, flagName(m));
+  reader.CheckRecord();
+}
 
+// Record 9 and the soil points of records 10, each converted as it is read.
+void ReadSoilProfile(RecordReader& reader, AnalysisInput& input, SoilPointTable& soil, double& waterTableDepth) {
   reader.BeginRecord("RECORD 9");
-  input.profileBottomDepth = reader.ReadReal("SOIL PROFILE DEPTH");
-  input.constantSectionArea = reader.ReadReal("CONSTANT SECTION AREA");
-  reader.RequireRange(input.profileBottomDepth, -kMaxLength, kMaxLength, "SOIL PROFILE DEPTH");
-  reader.RequireRange(input.constantSectionArea, 0.0, kMaxArea, "CONSTANT SECTION AREA");
+  input.profileBottomDepth = reader.ReadReal("SOIL PROFILE DEPTH", -kMaxLength, kMaxLength);
+  input.constantSectionArea = reader.ReadReal("CONSTANT SECTION AREA", 0.0, kMaxArea);
+  reader.CheckRecord();
 
   soil.clear();
   for (int i = 1; i <= input.soilPointCount; ++i) {
@@ -194,70 +184,96 @@ void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisI
     ConvertSoilPoint(point, input.english(), waterTableDepth);
     soil.push(point);
   }
+}
 
+// Records 11 to 13: the extra t-z flag and, when set, the verification depths.
+void ReadExtraTzDepths(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 11 (EXTRA T-Z FLAG)");
-  input.printExtraTz = reader.ReadInteger("EXTRA T-Z FLAG");
-  reader.RequireCode(input.printExtraTz, 0, 1, "EXTRA T-Z FLAG");
+  input.printExtraTz = reader.ReadInteger("EXTRA T-Z FLAG", 0, 1);
+  reader.CheckRecord();
   input.extraTzDepths.clear();
-  if (input.printExtraTz == 1) {
-    reader.BeginRecord("RECORD 12 (NUMBER OF EXTRA T-Z DEPTHS)");
-    const int count = reader.ReadInteger("NUMBER OF EXTRA T-Z DEPTHS");
-    if (count < 0 || count > kMaxExtraTzDepths) {
-      reader.Fail("THE NUMBER OF EXTRA T-Z DEPTHS " + std::to_string(count) +
-                  " IS NOT BETWEEN 0 AND 100.");
-    }
-    for (int i = 1; i <= count; ++i) {
-      reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
-      const double depth = reader.ReadReal("EXTRA T-Z DEPTH");
-      reader.RequireRange(depth, -kMaxLength, kMaxLength, "EXTRA T-Z DEPTH");
-      input.extraTzDepths.push(depth);
-    }
+  if (input.printExtraTz != 1) return;
+  reader.BeginRecord("RECORD 12 (NUMBER OF EXTRA T-Z DEPTHS)");
+  const int count = reader.ReadInteger("NUMBER OF EXTRA T-Z DEPTHS");
+  if (count < 0 || count > kMaxExtraTzDepths) {
+    reader.Fail("THE NUMBER OF EXTRA T-Z DEPTHS " + std::to_string(count) + " IS NOT BETWEEN 0 AND 100.");
   }
+  for (int i = 1; i <= count; ++i) {
+    reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
+    const double depth = reader.ReadReal("EXTRA T-Z DEPTH", -kMaxLength, kMaxLength);
+    reader.CheckRecord();
+    input.extraTzDepths.push(depth);
+  }
+}
 
+// Records 14 and 15: the loading, the clay condition and the soil plug.
+void ReadLoadingRecords(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 14 (LOADING)");
-  input.loadingType = reader.ReadInteger("LOADING TYPE");
-  input.tensionReductionFactor = reader.ReadReal("TENSION REDUCTION FACTOR");
-  reader.RequireCode(input.loadingType, 0, 1, "LOADING TYPE CODE");
-  reader.RequireRange(input.tensionReductionFactor, 0.0, kMaxFactor, "TENSION REDUCTION FACTOR");
+  input.loadingType =
+      reader.ReadCode("LOADING TYPE", CodeOf(LoadingType::kCompression), CodeOf(LoadingType::kTension));
+  input.tensionReductionFactor = reader.ReadReal("TENSION REDUCTION FACTOR", 0.0, kMaxFactor);
+  reader.CheckRecord();
 
   reader.BeginRecord("RECORD 15");
-  input.clayCondition = reader.ReadInteger("CLAY CONDITION");
-  const int plugCondition = reader.ReadInteger("PLUG CONDITION");
-  reader.RequireCode(input.clayCondition, 0, 1, "CLAY CONDITION CODE");
-  reader.RequireCode(plugCondition, 0, 2, "PLUG CONDITION CODE");
+  input.clayCondition = reader.ReadCode("CLAY CONDITION", 0, 1);
+  const int plugCondition =
+      reader.ReadCode("PLUG CONDITION", CodeOf(PlugCondition::kComputed), CodeOf(PlugCondition::kUnplugged));
+  reader.CheckRecord();
   input.plugCondition = static_cast<PlugCondition>(plugCondition);
+}
 
+// Records 16 and 17: the area mode and the table of cross-section areas along the pile.
+void ReadSectionTable(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 16 (SECTION TABLE)");
   input.sectionRowCount = reader.ReadInteger("NUMBER OF SECTION ROWS");
-  input.areaMode = reader.ReadInteger("AREA MODE");
+  input.areaMode = reader.ReadInteger("AREA MODE", 0, 2);
   if (input.sectionRowCount > kMaxSectionRows) {
-    reader.Fail("THE NUMBER OF SECTION ROWS " + std::to_string(input.sectionRowCount) +
-                " IS MORE THAN 100.");
+    reader.Fail("THE NUMBER OF SECTION ROWS " + std::to_string(input.sectionRowCount) + " IS MORE THAN 100.");
   }
-  reader.RequireCode(input.areaMode, 0, 2, "AREA MODE");
-  if (input.areaMode == 2 && input.sectionRowCount < 2) {
+  reader.CheckRecord();
+  const bool varying = input.areaMode == 2;
+  if (varying && input.sectionRowCount < 2) {
     reader.Fail("AREA MODE 2 (AREA VARYING WITH DEPTH) NEEDS AT LEAST 2 SECTION ROWS.");
   }
   input.sectionAreaRows.clear();
-  if (input.sectionRowCount >= 2) {
-    for (int i = 1; i <= input.sectionRowCount; ++i) {
-      reader.BeginRecord("RECORD 17 (SECTION ROW " + std::to_string(i) + ")");
-      SectionAreaRow row;
-      row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD");
-      row.area = reader.ReadReal("CROSS-SECTION AREA");
-      reader.RequireRange(row.distance, -kMaxLength, kMaxLength, "DISTANCE FROM THE PILE HEAD");
-      reader.RequireRange(row.area, input.areaMode == 2 ? 0.0 : -kMaxArea, kMaxArea, "CROSS-SECTION AREA");
-      if (input.areaMode == 2) reader.RequirePositive(row.area, "CROSS-SECTION AREA");
-      input.sectionAreaRows.push(row);
-    }
+  if (input.sectionRowCount < 2) return;
+  for (int i = 1; i <= input.sectionRowCount; ++i) {
+    reader.BeginRecord("RECORD 17 (SECTION ROW " + std::to_string(i) + ")");
+    SectionAreaRow row;
+    row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD", -kMaxLength, kMaxLength);
+    // An area varying with depth is refused below 0 by the range and at 0 afterwards.
+    static constexpr const char* kArea = "CROSS-SECTION AREA";
+    row.area = reader.ReadReal(kArea, varying ? 0.0 : -kMaxArea, kMaxArea);
+    reader.CheckRecord();
+    if (varying) reader.RequirePositive(row.area, kArea);
+    input.sectionAreaRows.push(row);
   }
+}
 
+// Record 18: the critical depth of sand.
+void ReadCriticalDepth(RecordReader& reader, AnalysisInput& input) {
   reader.BeginRecord("RECORD 18 (CRITICAL DEPTH)");
-  input.criticalDepthMode = reader.ReadInteger("CRITICAL DEPTH MODE");
-  input.criticalDepth = reader.ReadReal("CRITICAL DEPTH");
-  reader.RequireCode(input.criticalDepthMode, 0, 2, "CRITICAL DEPTH MODE");
-  reader.RequireRange(input.criticalDepth, -kMaxLength, kMaxLength, "CRITICAL DEPTH");
+  input.criticalDepthMode = reader.ReadInteger("CRITICAL DEPTH MODE", 0, 2);
+  input.criticalDepth = reader.ReadReal("CRITICAL DEPTH", -kMaxLength, kMaxLength);
+  reader.CheckRecord();
   if (input.criticalDepthMode == 2) reader.RequirePositive(input.criticalDepth, "USER-SPECIFIED CRITICAL DEPTH");
+}
+
+}  // namespace
+
+void ReadInputDataFile(std::istream& in, const std::string& fileLabel, AnalysisInput& input,
+                       SoilPointTable& soil, double& waterTableDepth) {
+  RecordReader reader(in, fileLabel);
+  ReadTitleRecords(reader, input);
+  ReadRunRecord(reader, input);
+  ReadPileSection(reader, input);
+  ReadIncrementRecord(reader, input);
+  ReadCapacityMethods(reader, input);
+  ReadSoilProfile(reader, input, soil, waterTableDepth);
+  ReadExtraTzDepths(reader, input);
+  ReadLoadingRecords(reader, input);
+  ReadSectionTable(reader, input);
+  ReadCriticalDepth(reader, input);
 }
 
 int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& cpt, double* netAreaRatio) {
@@ -273,24 +289,22 @@ int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& 
   for (int i = 1; i <= count; ++i) {
     reader.BeginRecord("CPT POINT " + std::to_string(i));
     CptPoint p;
-    p.depth = reader.ReadReal("DEPTH");
-    p.coneResistance = reader.ReadReal("CONE RESISTANCE");
-    reader.RequireRange(p.depth, -kMaxLength, kMaxLength, "DEPTH");
-    reader.RequireRange(p.coneResistance, 0.0, kMaxStress, "CONE RESISTANCE");
+    p.depth = reader.ReadReal("DEPTH", -kMaxLength, kMaxLength);
+    p.coneResistance = reader.ReadReal("CONE RESISTANCE", 0.0, kMaxStress);
+    reader.CheckRecord();
     if (!cpt.empty() && p.depth <= cpt.back().depth && firstOutOfOrder == 0) firstOutOfOrder = reader.lineNumber();
     cpt.push(p);
   }
   if (!reader.SkipToLineStartingWith(kPiezoconeTag)) return firstOutOfOrder;
-  const double ratio = reader.ReadReal("NET AREA RATIO");
-  reader.RequireRange(ratio, 0.0, 1.0, "NET AREA RATIO");
+  const double ratio = reader.ReadReal("NET AREA RATIO", 0.0, 1.0);
+  reader.CheckRecord();
   if (netAreaRatio != nullptr) *netAreaRatio = ratio;
   for (int i = 1; i <= count; ++i) {
     reader.BeginRecord("PIEZOCONE POINT " + std::to_string(i));
     CptPoint& p = cpt[static_cast<std::size_t>(i - 1)];
-    p.sleeveFriction = reader.ReadRealOrMissing("SLEEVE FRICTION");
-    p.porePressure = reader.ReadRealOrMissing("PORE PRESSURE");
-    if (std::isfinite(p.sleeveFriction)) reader.RequireRange(p.sleeveFriction, 0.0, kMaxStress, "SLEEVE FRICTION");
-    if (std::isfinite(p.porePressure)) reader.RequireRange(p.porePressure, -kMaxStress, kMaxStress, "PORE PRESSURE");
+    p.sleeveFriction = reader.ReadRealOrMissing("SLEEVE FRICTION", 0.0, kMaxStress);
+    p.porePressure = reader.ReadRealOrMissing("PORE PRESSURE", -kMaxStress, kMaxStress);
+    reader.CheckRecord();
   }
   return firstOutOfOrder;
 }

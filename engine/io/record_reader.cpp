@@ -78,6 +78,7 @@ bool RecordReader::NextLine() {
 }
 
 void RecordReader::BeginRecord(std::string name) {
+  CheckRecord();
   recordName_ = std::move(name);
   if (!NextLine()) Fail("THE FILE ENDS BEFORE THIS RECORD.");
   recordLine_ = lineNumber_;
@@ -120,6 +121,7 @@ std::string RecordReader::NextToken(const char* item) {
 }
 
 bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
+  CheckRecord();
   while (NextLine()) {
     if (line_.compare(0, tag.size(), tag) == 0) {
       recordName_ = "LINE " + std::to_string(lineNumber_);
@@ -202,6 +204,58 @@ int RecordReader::ReadInteger(const char* item) {
     Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A WHOLE NUMBER."));
   }
   return static_cast<int>(value);
+}
+
+double RecordReader::ReadReal(const char* item, double low, double high) {
+  const double value = ReadReal(item);
+  pending_.push_back({item, value, low, high, false, false});
+  return value;
+}
+
+double RecordReader::ReadRealOrMissing(const char* item, double low, double high) {
+  const double value = ReadRealOrMissing(item);
+  if (std::isfinite(value)) pending_.push_back({item, value, low, high, false, false});
+  return value;
+}
+
+double RecordReader::ReadPositiveReal(const char* item, double low, double high) {
+  const double value = ReadReal(item);
+  pending_.push_back({item, value, low, high, false, true});
+  return value;
+}
+
+int RecordReader::ReadInteger(const char* item, int low, int high) {
+  const int value = ReadInteger(item);
+  pending_.push_back({item, static_cast<double>(value), static_cast<double>(low), static_cast<double>(high), true, false});
+  return value;
+}
+
+int RecordReader::ReadCode(const char* item, int low, int high) {
+  const int value = ReadInteger(item);
+  pending_.push_back({item, static_cast<double>(value), static_cast<double>(low), static_cast<double>(high), true,
+                      false, true});
+  return value;
+}
+
+void RecordReader::CheckRecord() {
+  // Emptied however the checks end: a failing check leaves none behind for a later record.
+  struct Emptied {
+    std::vector<PendingCheck>& checks;
+    ~Emptied() { checks.clear(); }
+  } emptied{pending_};
+  for (const PendingCheck& check : pending_) {
+    if (check.code) {
+      const int code = static_cast<int>(check.value);
+      const int low = static_cast<int>(check.low);
+      const int high = static_cast<int>(check.high);
+      if (code >= low && code <= high) continue;
+      const std::string item = check.codeSuffix ? std::string(check.item) + " CODE" : std::string(check.item);
+      RequireCode(code, low, high, item.c_str());
+      continue;
+    }
+    if (check.positive) RequirePositive(check.value, check.item);
+    RequireRange(check.value, check.low, check.high, check.item);
+  }
 }
 
 }  // namespace korva::io

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korva::io {
 
@@ -27,7 +28,8 @@ class RecordReader {
   /// `fileLabel` names the file in messages, e.g. "INPUT DATA FILE /data/pile.kv7d".
   RecordReader(std::istream& in, std::string fileLabel);
 
-  /// Starts the record called `name` (e.g. "RECORD 4") on the next line.
+  /// Starts the record called `name` (e.g. "RECORD 4") on the next line, after the checks
+  /// still pending from the record before it (CheckRecord).
   void BeginRecord(std::string name);
 
   /// Returns the next line cut or padded to `width` characters; throws InputError at
@@ -40,6 +42,31 @@ class RecordReader {
 
   /// Returns the next value as an integer; a real with no fraction ("2.0") is accepted.
   int ReadInteger(const char* item);
+
+  // Reads of a value with its bounds. The value is returned at once; its check waits for
+  // the end of the record (CheckRecord, or the next record), so that a value that is not a
+  // number is reported before a value out of range and a message names every line the
+  // record has taken. The checks run in the order of the reads.
+
+  /// ReadReal, then RequireRange(value, low, high, item).
+  double ReadReal(const char* item, double low, double high);
+
+  /// ReadReal, then RequirePositive(value, item) and RequireRange(value, low, high, item).
+  double ReadPositiveReal(const char* item, double low, double high);
+
+  /// ReadRealOrMissing, then RequireRange(value, low, high, item) of a value given.
+  double ReadRealOrMissing(const char* item, double low, double high);
+
+  /// ReadInteger, then RequireCode(value, low, high, item).
+  int ReadInteger(const char* item, int low, int high);
+
+  /// ReadInteger of the code called `item`, whose check names it "<item> CODE" (the code
+  /// of the unit system, the pile type, the loading...).
+  int ReadCode(const char* item, int low, int high);
+
+  /// Runs the checks of the values read with bounds since the last call, in reading order;
+  /// the first that fails throws InputError.
+  void CheckRecord();
 
   /// Reads lines up to one that starts with `tag` and continues the current record after
   /// the tag; false (nothing more to read) when the file ends first.
@@ -58,7 +85,8 @@ class RecordReader {
   // Checks of values already read. Each fails the current record (InputError naming the
   // file, the record and the lines read so far) with a sentence naming `item`. A record
   // reads all its values first and checks them afterwards, so a value that is not a
-  // number is reported before a value out of range.
+  // number is reported before a value out of range; the reads with bounds above queue
+  // these checks for CheckRecord.
 
   /// Fails unless the integer code `code` lies in [low, high].
   void RequireCode(int code, int low, int high, const char* item) const;
@@ -74,6 +102,19 @@ class RecordReader {
   int lineNumber() const { return lineNumber_; }
 
  private:
+  // A check of a value read with bounds, run by CheckRecord.
+  // The item is a string literal of the caller, so that queuing a check allocates nothing
+  // once the queue has grown to a record's size.
+  struct PendingCheck {
+    const char* item = "";
+    double value = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    bool code = false;        // RequireCode of the integer value, else RequireRange
+    bool positive = false;    // RequirePositive before RequireRange
+    bool codeSuffix = false;  // the message names the item "<item> CODE"
+  };
+
   bool NextLine();
   std::string NextToken(const char* item);
 
@@ -85,6 +126,7 @@ class RecordReader {
   int lineNumber_ = 0;
   int recordLine_ = 0;
   bool afterValue_ = false;
+  std::vector<PendingCheck> pending_;
 };
 
 /// Returns `value` as messages show it: at most ten significant digits, shortest form.

@@ -6,34 +6,14 @@
 #include <string>
 
 #include "common/design_method_identity.h"
+#include "common/input_codes.h"
 #include "engine/model/limits.h"
 
 namespace korva {
 
-enum class UnitSystem { kEnglish = 1, kSi = 2 };
-
-/// Soil type of a soil point or increment; the values are the codes of the input data
-/// file.
-enum class SoilType { kSand = 1, kClay = 2, kSilt = 3 };
-
-/// Pile type; the values are the codes of the input data file.
-enum class PileType {
-  kSteelPipe = 1,            // steel pipe pile or the non-tapered portion of a monotube pile
-  kTimber = 2,
-  kPrecastConcrete = 3,      // circular or tubular, or noncircular with a perimeter
-  kRaymondStepTaper = 4,
-  kRaymondUniformTaper = 5,
-  kHPile = 6,
-  kTaperedMonotube = 7,      // the tapered portion of a monotube pile
-};
-
-/// Soil plug of an open-ended pile; the values are the codes of the input data file.
-enum class PlugCondition {
-  kComputed = 0,   // the program compares the coring and the plugged tip resistance
-  kPlugged = 1,
-  kUnplugged = 2,
-};
-
+// Unit system, soil type, pile type, soil plug and loading codes come from the shared codes
+// header, which the desktop program reads too.
+//
 // The number of design methods, kMethodCount, and their file codes (`CapacityMethods` flag
 // order and `LoadTransferMethod`) come from the shared identity table: 1 FHWA, 2 USACE,
 // 3 Revised Lambda, 4 API RP 2A, 5 user-specified, 6 NGI, 7 ICP/MTD, 8 Fugro, 9 UWA,
@@ -157,8 +137,8 @@ struct AnalysisInput {
   int criticalDepthMode = 0;
   double criticalDepth = 0.0;
 
-  bool english() const { return unitSystem == 1; }
-  bool tension() const { return loadingType == 1; }
+  bool english() const { return unitSystem == CodeOf(UnitSystem::kEnglish); }
+  bool tension() const { return loadingType == CodeOf(LoadingType::kTension); }
   /// Converts a diameter as entered (inches or millimetres) into the length unit of the
   /// depths (feet or metres).
   double diameterInLengthUnits(double diameter) const {

@@ -216,7 +216,7 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
   }
 
   heading("Capacity at the pile tip");
-  const bool tension = p.LoadingType == 1;
+  const bool tension = p.IsTension();
   text(std::string("Loading: ") + (tension ? "tension (uplift)" : "compression") +
        ". The values are ULTIMATE (unfactored) capacities of each method at the pile tip; the design-load "
        "section below gives the " +
@@ -242,7 +242,7 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
 }
 
 std::vector<TFlowLine> InputSummary(const TProgramData& p) {
-  const bool english = p.UnitSystem == kEnglishUnits;
+  const bool english = p.IsEnglish();
   const std::string len = english ? " ft" : " m";
   const std::string dia = english ? " in" : " mm";
   const std::string area = english ? " in^2" : " m^2";
@@ -251,7 +251,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
 
   heading("Input summary");
   text(std::string("Units: ") + (english ? "English (kips, ft, in)" : "SI (kN, m, mm)") + ".   Loading: " +
-       (p.LoadingType == 1 ? "tension" : "compression") + ".");
+       (p.IsTension() ? "tension" : "compression") + ".");
   std::string pile = "Pile: " + PileTypeName(p);
   if (p.PileType == pile_type::kSteelPipe || (p.PileType == pile_type::kPrecastConcrete && p.IsCircular)) {
     pile += p.IsClosedEnd ? ", closed-ended" : ", open-ended";
@@ -279,7 +279,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   static const char* const kArea[] = {"calculated from the pile section", "constant", "varying with depth (table)"};
   std::string stiffness = "Modulus of elasticity " + FixedText(p.ElasticModulus, 0) + (english ? " psi" : " kPa") +
                           "; cross-section area " + kArea[std::clamp(p.AreaMode, 0, 2)];
-  if (p.AreaMode == 1) stiffness += " " + FixedText(p.ConstantSectionArea, 3) + area;
+  if (p.HasConstantSectionArea()) stiffness += " " + FixedText(p.ConstantSectionArea, 3) + area;
   text(stiffness + ".");
   std::string methods;
   for (int code : kMethodCurveOrder) {
@@ -289,13 +289,13 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   text("Capacity methods: " + methods + ".   Load-transfer method: " + MethodShortName(p.LoadTransferMethod) + ".");
   static const char* const kPlug[] = {"internal plug calculated by the program", "plugged", "unplugged"};
   text(std::string("Plug: ") + kPlug[std::clamp(p.PlugCondition, 0, 2)] + ".   t-z and Q-w curves from " +
-       (p.TZFactorMode == 1 ? "reduced" : "unfactored") + " unit side friction and tip resistance.");
+       (p.UsesReducedTz() ? "reduced" : "unfactored") + " unit side friction and tip resistance.");
   static const char* const kCritical[] = {"original recommendations (10 to 20 pile diameters by density)",
                                           "at an effective stress of 3,500 psf (185 kPa)", "at a user-specified depth"};
   std::string critical = std::string("Critical depth for sand (USACE): ") + kCritical[std::clamp(p.CriticalDepthMode, 0, 2)];
-  if (p.CriticalDepthMode == 2) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
-  text(critical + ".   Clay: " + (p.ClayCondition == 1 ? "drained" : "undrained") + " condition.");
-  if (p.LoadingType == 1) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
+  if (p.HasUserCriticalDepth()) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
+  text(critical + ".   Clay: " + (p.IsDrained() ? "drained" : "undrained") + " condition.");
+  if (p.IsTension()) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
   text("Water table: none is entered; the effective (buoyant below the water) unit weights of the layers give the "
        "stresses.");
   if (p.CptPointCount() > 0) {
@@ -533,7 +533,7 @@ void CopyLine(const TLine& from, TLine& to, const std::string& name) {
 /// penetration.
 void MethodGraph(TGraphPlot& graph, const TResultPlots& plots, int curve, const TProgramData& project,
                  const std::optional<TDesignCheck>& check, const TDesignOptions& design) {
-  const bool tension = project.LoadingType == 1;
+  const bool tension = project.IsTension();
   const std::string name = plots.pltTotal.line(curve).DisplayName();
   graph.Caption = "Capacity versus penetration: " + name;
   graph.XCaption = "Capacity";
@@ -721,7 +721,7 @@ std::vector<std::vector<std::string>> PaginateAppendix(const std::vector<TAppend
 bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
                              const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
-  const bool tension = project.LoadingType == 1;
+  const bool tension = project.IsTension();
   const std::optional<TDesignCheck> check = CheckDesignOfPlots(plots, project, design);
   ApplyDesignGuides(plots, check);
 
@@ -822,7 +822,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   for (const std::unique_ptr<TGraphPlot>& graph : methodGraphs) halves.push_back(graph.get());
   if (methodGraphs.size() > 1) halves.push_back(&plots.pltTotal);
   for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.pltQw, &plots.pltLoad, &plots.pltAxial}) halves.push_back(graph);
-  if (plots.pltExtraTZ.lineCount() > 0 && project.PrintExtraTZ == 1) halves.push_back(&plots.pltExtraTZ);
+  if (plots.pltExtraTZ.lineCount() > 0 && project.PrintsExtraTz()) halves.push_back(&plots.pltExtraTZ);
   for (std::size_t i = 0; i < halves.size(); i += 2) {
     TGraphPlot* first = halves[i];
     TGraphPlot* second = i + 1 < halves.size() ? halves[i + 1] : nullptr;

@@ -126,7 +126,7 @@ void TDesignController::refresh() {
     mTable->setRowCount(0);
   } else if (!mCheck) {
     mHeading->setText(tr("No design load for %1 is entered (Computation > Design Load and Factors).")
-                          .arg(mHost.project().LoadingType == 1 ? tr("tension") : tr("compression")));
+                          .arg(mHost.project().IsTension() ? tr("tension") : tr("compression")));
     mTable->setRowCount(0);
   } else {
     mHeading->setText(Text(app::DesignTableLines(*mCheck).front()));

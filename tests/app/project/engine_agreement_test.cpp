@@ -1,5 +1,5 @@
-// The desktop core keeps its own copy of the capacities and the method table, since it never
-// includes the engine; these tests hold the two copies together.
+// The desktop core keeps its own copy of most capacities and of the method table, since it
+// never includes the engine; these tests hold the two copies together.
 #include <gtest/gtest.h>
 
 #include <string>

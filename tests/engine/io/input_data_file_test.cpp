@@ -105,9 +105,13 @@ TEST(InputDataFile, ClearMessagesForInputTheRunCannotUse) {
       {"not finite", 5, "0 0 24 0 inf 50 0", "IS NOT A NUMBER"},
       {"nan", 5, "0 0 24 0 nan 50 0", "IS NOT A NUMBER"},
       {"modulus", 5, "0 0 24 0 0 50 0", "THE MODULUS OF ELASTICITY (0) MUST BE GREATER THAN 0."},
+      // Not above 0 is reported as such before the range is looked at.
+      {"negative modulus", 5, "0 0 24 0 -1 50 0", "THE MODULUS OF ELASTICITY (-1) MUST BE GREATER THAN 0."},
+      {"modulus below 1", 5, "0 0 24 0 0.5 50 0", "THE MODULUS OF ELASTICITY (0.5) IS OUTSIDE THE RANGE 1 TO "},
       {"stickup above length", 5, "0 0 24 0 29000000 50 60", "IS LESS THAN THE STICKUP LENGTH"},
       {"no diameter", 5, "0 0 0 0 29000000 50 0", "OUTSIDE DIAMETER (OR PERIMETER) (0) MUST BE GREATER THAN 0."},
       {"increment", 7, "0 0 1 0 4 0", "THE INCREMENT LENGTH (0) MUST BE GREATER THAN 0."},
+      {"negative increment", 7, "0 -1 1 0 4 0", "THE INCREMENT LENGTH (-1) MUST BE GREATER THAN 0."},
       {"pile type", 7, "0 1 8 0 4 0", "THE PILE TYPE CODE 8 IS NOT ONE OF 1 TO 7."},
       {"load-transfer method", 7, "0 1 1 0 11 0", "THE LOAD-TRANSFER METHOD CODE 11 IS NOT ONE OF 1 TO 10."},
       {"fractional integer", 7, "0 1 1.5 0 4 0", "THE VALUE \"1.5\" GIVEN FOR PILE TYPE IS NOT A WHOLE NUMBER."},
@@ -192,6 +196,52 @@ TEST(InputDataFile, ChecksFollowTheWholeRecord) {
   EXPECT_NE(ReadError(continued.Text()).find("RECORD 7 (LINES 7 TO 8): THE PILE TYPE CODE 8 IS NOT ONE OF 1 TO 7."),
             std::string::npos)
       << ReadError(continued.Text());
+
+  // A record with two faults names the one its checks reach first, as they always have:
+  // counts before the closed-end flag, lengths and the taper before the codes.
+  const struct {
+    int record;
+    const char* text;
+    const char* first;
+  } kTwoFaults[] = {
+      {4, "1 0 4 5", "THE PRINT INTERVAL 0 MUST BE AT LEAST 1."},
+      {4, "1 1 1 5", "THE NUMBER OF SOIL POINTS 1 IS NOT BETWEEN 2 AND 80"},
+      {7, "0 1 8 50 4 0", "THE TAPER ANGLE (50) IS OUTSIDE THE RANGE 0 TO 45."},
+      {7, "0 1 1 0 11 7", "THE LOAD-TRANSFER METHOD CODE 11 IS NOT ONE OF 1 TO 10."},
+  };
+  for (const auto& c : kTwoFaults) {
+    ProjectText p;
+    p.Set(c.record, c.text);
+    const std::string message = ReadError(p.Text());
+    EXPECT_NE(message.find(c.first), std::string::npos) << c.text << ": " << message;
+  }
+}
+
+// A section row's area may be negative (a correction) under a constant area; an area
+// varying with depth must be above 0, refused by the range below 0 and on its own at 0.
+TEST(InputDataFile, SectionRowAreasFollowTheAreaMode) {
+  struct Case {
+    const char* mode;
+    const char* row;
+    const char* message;  // "" when the row is accepted
+  } const kCases[] = {
+      {"2 1", "0 -5", ""},
+      {"2 2", "0 -5", "RECORD 17 (SECTION ROW 1) (LINE 18): THE CROSS-SECTION AREA (-5) IS OUTSIDE THE RANGE 0 TO "},
+      {"2 2", "0 0", "RECORD 17 (SECTION ROW 1) (LINE 18): THE CROSS-SECTION AREA (0) MUST BE GREATER THAN 0."},
+      {"2 2", "x -5", "THE VALUE \"x\" GIVEN FOR DISTANCE FROM THE PILE HEAD IS NOT A NUMBER."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.mode) + " / " + c.row);
+    ProjectText p;
+    p.Set(17, c.mode).Set(18, c.row);
+    const std::string message = ReadError(p.Text());
+    if (*c.message == '\0') {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(ReadText(p.Text()).input.sectionAreaRows[0].area, -5.0);
+    } else {
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+  }
 }
 
 TEST(InputDataFile, SoilPointsOutOfOrderAndTooManyExtraDepths) {
@@ -290,13 +340,23 @@ TEST(CptDataFile, ReadsThePiezoconeBlock) {
   EXPECT_TRUE(std::isnan(cpt[0].porePressure));
   EXPECT_EQ(cpt[1].sleeveFriction, 12.5);
   EXPECT_EQ(cpt[1].porePressure, 40.0);
-  std::istringstream bad(" 2 1\r\n 0 1000\r\npiezocone 1.5\r\n 1 1\r\n");
-  try {
-    ReadCptDataFile(bad, "CPT DATA FILE t.cpt", cpt, &ratio);
-    ADD_FAILURE() << "no error";
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find("THE NET AREA RATIO (1.5) IS OUTSIDE THE RANGE 0 TO 1."), std::string::npos)
-        << e.what();
+  struct Bad {
+    const char* block;
+    const char* message;
+  } const kBad[] = {
+      {"piezocone 1.5\r\n 1 1\r\n", "THE NET AREA RATIO (1.5) IS OUTSIDE THE RANGE 0 TO 1."},
+      // A value given is checked even when the other one of its line is missing.
+      {"piezocone 0.8\r\n -3 *\r\n", "PIEZOCONE POINT 1 (LINE 4): THE SLEEVE FRICTION (-3) IS OUTSIDE THE RANGE 0 TO "},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.block);
+    std::istringstream bad(std::string(" 2 1\r\n 0 1000\r\n") + b.block);
+    try {
+      ReadCptDataFile(bad, "CPT DATA FILE t.cpt", cpt, &ratio);
+      ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
   }
 }
 
