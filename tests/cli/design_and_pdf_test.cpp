@@ -121,7 +121,7 @@ TEST(DesignRun, CompanionFileGivesResistanceFactorsAndNotReachedLoads) {
 
 TEST(DesignRun, BadEntriesStopBeforeTheRunWithAMessage) {
   struct Case {
-    DesignArguments arguments;
+    app::TDesignArguments arguments;
     const char* message;
   };
   const Case cases[] = {

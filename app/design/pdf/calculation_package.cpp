@@ -371,17 +371,16 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   return lines;
 }
 
-std::vector<TFlowLine> DesignSection(const std::optional<TDesignCheck>& check, const TDesignOptions& design,
-                                     bool tension) {
+std::vector<TFlowLine> DesignSection(const TDesignStep& step, const TDesignOptions& design, bool tension) {
   std::vector<TFlowLine> lines;
   lines.push_back({TFlowLine::Gap, kBlockStart});
   lines.push_back({TFlowLine::Heading, "Design load and required penetration"});
-  if (!check) {
+  if (!step.check) {
     lines.push_back({TFlowLine::Text, std::string("No design load is given for ") +
                                           (tension ? "tension" : "compression") + " loading."});
     return lines;
   }
-  for (const std::string& line : DesignTableLines(*check)) lines.push_back({TFlowLine::Mono, line});
+  for (const std::string& line : step.tableLines) lines.push_back({TFlowLine::Mono, line});
   lines.push_back({TFlowLine::Gap, {}});
   lines.push_back({TFlowLine::Text,
                    "The required penetration is the first penetration at which the " +
@@ -722,7 +721,8 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
                              const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
   const bool tension = project.LoadingType == 1;
-  const std::optional<TDesignCheck> check = CheckDesignOfPlots(plots, project, design);
+  const TDesignStep step = DesignStepOfPlots(plots, project, design);
+  const std::optional<TDesignCheck>& check = step.check;
   ApplyDesignGuides(plots, check);
 
   // The package is drawn into memory (a few MB) and handed whole to the safe writer, which
@@ -761,7 +761,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   std::vector<TFlowLine> flow =
       TitlePage(project, info, std::filesystem::path(project.FileName).filename().string(), design, summary,
                 LayerSkinFriction(plots, project));
-  for (TFlowLine& line : DesignSection(check, design, tension)) flow.push_back(std::move(line));
+  for (TFlowLine& line : DesignSection(step, design, tension)) flow.push_back(std::move(line));
   for (TFlowLine& line : InputSummary(project)) flow.push_back(std::move(line));
   std::vector<std::vector<TFlowLine>> textPages(1);
   int used = 0;

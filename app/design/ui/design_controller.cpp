@@ -110,7 +110,8 @@ void TDesignController::writeForProject() {
 }
 
 void TDesignController::refresh() {
-  mCheck = app::CheckDesignOfPlots(mHost.plots(), mHost.project(), mOptions);
+  const app::TDesignStep step = app::DesignStepOfPlots(mHost.plots(), mHost.project(), mOptions);
+  mCheck = step.check;
   app::ApplyDesignGuides(mHost.plots(), mCheck);
   const bool english = mHost.plots().pltTotal.Units() != app::kSiUnits;
   const QString length = english ? QStringLiteral("ft") : QStringLiteral("m");
@@ -129,7 +130,7 @@ void TDesignController::refresh() {
                           .arg(mHost.project().LoadingType == 1 ? tr("tension") : tr("compression")));
     mTable->setRowCount(0);
   } else {
-    mHeading->setText(Text(app::DesignTableLines(*mCheck).front()));
+    mHeading->setText(Text(step.tableLines.front()));
     mTable->setRowCount(static_cast<int>(mCheck->methods.size()));
     int row = 0;
     for (const app::TRequiredPenetration& r : mCheck->methods) {
