@@ -182,11 +182,12 @@ bool CheckCommandEntries(const RunOptions& options, std::ostream& err) {
 }
 
 /// The project's design file and the load test to compare with, read before the run.
-bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names, app::TDesignRead& design,
+bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names, app::TDesignOptions& design,
                         std::optional<app::TLoadTest>& loadTest, std::ostream& err) {
-  design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath));
-  if (!design.error.empty()) {
-    err << "korva: " << design.error << '\n';
+  try {
+    design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath)).value_or(app::DefaultDesignOptions());
+  } catch (const app::EDesignFile& problem) {
+    err << "korva: " << problem.what() << '\n';
     return false;
   }
   if (options.loadTest) {
@@ -197,7 +198,7 @@ bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names
       return false;
     }
   }
-  if (std::string e = app::MissingDesignLoadError({design.options, options.design},
+  if (std::string e = app::MissingDesignLoadError({design, options.design},
                                                   app::DesignFilePath(names.inputDataPath));
       !e.empty()) {
     err << "korva: " << e << '\n';
@@ -348,7 +349,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // Design entries and the companion files are checked before the run, so that a bad entry
   // stops the command without leaving results that look complete.
   if (!CheckCommandEntries(options, err)) return kExitUsage;
-  app::TDesignRead design;
+  app::TDesignOptions design;
   std::optional<app::TLoadTest> loadTest;
   if (!ReadCompanionFiles(options, names, design, loadTest, err)) return kExitUsage;
   if (!CheckOutputs(options, names, err)) return kExitUsage;
@@ -357,7 +358,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!run) return kExitUsage;
   const RunResult& result = *run;
   PrintRunSummary(result, out);
-  const app::TDesignStep designStep = DesignStepOfRun(options, result, design.options, out);
+  const app::TDesignStep designStep = DesignStepOfRun(options, result, design, out);
   std::string loadTestJson;
   std::string loadTestCsv;
   if (!CompareAndPrintLoadTest(names, loadTest, result, loadTestJson, loadTestCsv, out, err)) return kExitUsage;

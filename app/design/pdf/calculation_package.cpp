@@ -717,9 +717,9 @@ std::vector<std::vector<std::string>> PaginateAppendix(const std::vector<TAppend
   return pages;
 }
 
-bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
+void WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
-                             const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
+                             const TPackageInfo& info, const std::filesystem::path& pdf) {
   const bool tension = project.LoadingType == 1;
   const TDesignStep step = DesignStepOfPlots(plots, project, design);
   const std::optional<TDesignCheck>& check = step.check;
@@ -729,8 +729,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   // refuses an output over an input, writes through a temporary and keeps pipes as pipes.
   if (!project.FileName.empty()) {
     if (std::string e = OutputOverInput(pdf, ProjectFileInputs(project.FileName)); !e.empty()) {
-      error = e;
-      return false;
+      throw EPackageError(e);
     }
   }
   QByteArray bytes;
@@ -744,10 +743,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                                    QPageLayout::Portrait, QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                    QPageLayout::Millimeter));
   QPainter painter;
-  if (!painter.begin(&writer)) {
-    error = "Cannot write the calculation package " + pdf.string() + ".";
-    return false;
-  }
+  if (!painter.begin(&writer)) throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
   const QRect page = writer.pageLayout().paintRectPixels(kDpi).translated(
       -writer.pageLayout().paintRectPixels(kDpi).topLeft());
   TPackagePainter pp(painter, page, project, info);
@@ -871,32 +867,25 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   for (int n = 0; n < count; ++n) {
     if (n > 0 && !writer.newPage()) {
       painter.end();
-      error = "Cannot write the calculation package " + pdf.string() + ".";
-      return false;
+      throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
     }
     painter.setPen(Qt::black);
     pages[static_cast<std::size_t>(n)]();
     painter.setPen(Qt::black);
     pp.frame(n + 1, count);
   }
-  if (!painter.end()) {
-    error = "Cannot write the calculation package " + pdf.string() + ".";
-    return false;
-  }
+  if (!painter.end()) throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
   file.close();
   std::string cause;
   if (!WriteFileSafely(pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), cause)) {
     const std::string prefix = "Cannot write " + pdf.string() + ": ";
     if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
-    error = "Cannot write the calculation package " + pdf.string() + ": " + cause;
-    return false;
+    throw EPackageError("Cannot write the calculation package " + pdf.string() + ": " + cause);
   }
-  return true;
 }
 
-bool WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignOptions& design,
-                                      const TPackageInfo& info, const std::filesystem::path& pdf,
-                                      std::string& error) {
+void WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignOptions& design,
+                                      const TPackageInfo& info, const std::filesystem::path& pdf) {
   std::unique_ptr<QGuiApplication> application;
   if (QCoreApplication::instance() == nullptr) {
     // No display is needed: the package only draws into the PDF writer.
@@ -909,21 +898,18 @@ bool WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignO
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, files.project, FormatCodeForPath(files.project));
   if (!read.ok) {
-    error = "Cannot read the project " + files.project.string() + ": " + read.message;
-    return false;
+    throw EPackageError("Cannot read the project " + files.project.string() + ": " + read.message);
   }
   TResultPlots plots;
   std::string cause;
   if (!LoadPlotData(plots, *read.project, files.plotData, &cause)) {
-    error = "Cannot read the plot data file " + files.plotData.string() + ": " + cause;
-    return false;
+    throw EPackageError("Cannot read the plot data file " + files.plotData.string() + ": " + cause);
   }
   std::vector<std::string> report;
   if (!ReadTextLines(files.report, report)) {
-    error = "Cannot read the report " + files.report.string() + ".";
-    return false;
+    throw EPackageError("Cannot read the report " + files.report.string() + ".");
   }
-  return WriteCalculationPackage(*read.project, plots, report, design, info, pdf, error);
+  WriteCalculationPackage(*read.project, plots, report, design, info, pdf);
 }
 
 }  // namespace korva::app
