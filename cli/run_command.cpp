@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "app/design/design_options.h"
-#include "cli/design_output.h"
 #include "app/project/project_file.h"
 #ifdef KORVA_WITH_PDF
 #include "cli/pdf_plugin.h"
 #endif
+#include "cli/design_output.h"
 #include "cli/loadtest_command.h"
 #include "cli/result_export.h"
 #include "engine/io/fortran_format.h"
