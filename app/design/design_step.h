@@ -4,6 +4,7 @@
 // Every front end calls DesignStep once; none of them repeats a part of it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
