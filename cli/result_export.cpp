@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "cli/design_output.h"
 #include "common/platform/path_text.h"
 #include "common/safe_file.h"
 #include "common/typed_number.h"
@@ -51,18 +50,6 @@ std::string CsvCurves(const std::vector<CurveDetail>& curves, const Units& u) {
 
 }  // namespace
 
-std::string NumberText(double value) {
-  char text[32];
-  const float single = static_cast<float>(value);
-  // A value that is exactly a float came from a single-precision input (or is a plain
-  // number such as 0.5): the shortest text that reads back to that float is the number as
-  // the user typed it, 1e-4 rather than 9.999999747378752e-05.
-  const bool isSingle = std::isfinite(value) && static_cast<double>(single) == value;
-  const auto [end, ec] = isSingle ? std::to_chars(text, text + sizeof text, single)
-                                  : std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::string("nan");
-}
-
 void TypeNumbers(nlohmann::json& doc) {
   if (doc.is_number_float()) {
     doc = TypedNumber(doc.get<double>());
@@ -72,7 +59,7 @@ void TypeNumbers(nlohmann::json& doc) {
 }
 
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
-                      const std::filesystem::path& path, std::string& error, const app::TDesignCheck* design,
+                      const std::filesystem::path& path, std::string& error, const app::TDesignStep* design,
                       const std::string& loadTestJson) {
   const Units u = UnitsOf(result.unitSystem);
   const RunDetails& d = result.details;
@@ -126,7 +113,7 @@ bool WriteJsonResults(const RunResult& result, const std::filesystem::path& proj
   nlohmann::json extra = nlohmann::json::array();
   for (const CurveDetail& c : d.extraTzCurves) extra.push_back(CurveJson(c, "t", "z"));
   doc["extraTzCurves"] = extra;
-  if (design != nullptr) doc["design"] = DesignJson(*design);
+  if (design != nullptr) doc["design"] = nlohmann::json::parse(design->json);
   if (!loadTestJson.empty()) doc["loadTest"] = nlohmann::json::parse(loadTestJson);
   TypeNumbers(doc);
   return WriteText(path, doc.dump(2) + "\n", error);
@@ -138,7 +125,7 @@ std::vector<std::string> CsvResultNames() {
 }
 
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
-                     const app::TDesignCheck* design, const std::string& loadTestCsv) {
+                     const app::TDesignStep* design, const std::string& loadTestCsv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const Units u = UnitsOf(result.unitSystem);
@@ -172,7 +159,7 @@ bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, 
     settlement += NumberText(p.topLoad) + "," + NumberText(p.topMovement) + "," + NumberText(p.tipLoad) + "," +
                   NumberText(p.tipMovement) + "\n";
   }
-  if (design != nullptr && !WriteText(dir / "required_penetration.csv", DesignCsv(*design), error)) return false;
+  if (design != nullptr && !WriteText(dir / "required_penetration.csv", design->csv, error)) return false;
   if (!loadTestCsv.empty() && !WriteText(dir / "load_test.csv", loadTestCsv, error)) return false;
   return WriteText(dir / "capacity.csv", capacity, error) && WriteText(dir / "tz_curves.csv", CsvCurves(d.tzCurves, u), error) &&
          WriteText(dir / "tip_curve.csv", tip, error) && WriteText(dir / "load_distribution.csv", distribution, error) &&

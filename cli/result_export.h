@@ -6,26 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "app/design/required_penetration.h"
+#include "app/design/design_step.h"
+#include "common/typed_number.h"
 #include "engine/driver/run_analysis.h"
 
 namespace korva::cli {
 
 /// Writes every result of `result` (capacity rows per method with unit skin friction and
 /// plug flag, t-z curves, the tip curve, load distributions, load settlement, extra t-z
-/// curves) with the units named, and the design-load check when there is one, to the JSON
+/// curves) with the units named, and the design step's JSON when it made a check, to the JSON
 /// file `path`. Returns false with `error` set when the file cannot be written.
 bool WriteJsonResults(const RunResult& result, const std::filesystem::path& project,
                       const std::filesystem::path& path, std::string& error,
-                      const app::TDesignCheck* design = nullptr, const std::string& loadTestJson = {});
+                      const app::TDesignStep* design = nullptr, const std::string& loadTestJson = {});
 
 /// Writes the same results as CSV tables into folder `dir` (created when missing):
 /// capacity.csv, tz_curves.csv, tip_curve.csv, load_distribution.csv,
-/// load_settlement.csv and extra_tz_curves.csv; with a design-load check also
+/// load_settlement.csv and extra_tz_curves.csv; with a design step that made a check also
 /// required_penetration.csv; with a load test (`loadTestJson` the "loadTest" object,
 /// `loadTestCsv` its comparison table) also load_test.csv.
 bool WriteCsvResults(const RunResult& result, const std::filesystem::path& dir, std::string& error,
-                     const app::TDesignCheck* design = nullptr, const std::string& loadTestCsv = {});
+                     const app::TDesignStep* design = nullptr, const std::string& loadTestCsv = {});
 
 /// The names of every table WriteCsvResults may write, for the checks before a run.
 std::vector<std::string> CsvResultNames();
@@ -33,10 +34,8 @@ std::vector<std::string> CsvResultNames();
 /// Version of the layout of the run JSON (key `schemaVersion`; docs/schemas/run.schema.json).
 inline constexpr int kRunSchemaVersion = 1;
 
-/// Returns `value` as text that reads back to the same double, independent of locale; a
-/// value that is exactly a float (a single-precision input) as the shortest text that reads
-/// back to that float.
-std::string NumberText(double value);
+/// Numbers in CSV tables (common/typed_number.h).
+using korva::NumberText;
 
 /// Applies TypedNumber (common/typed_number.h) to every floating-point number of a JSON document.
 void TypeNumbers(nlohmann::json& doc);

@@ -10,6 +10,7 @@
 #ifdef KORVA_WITH_PDF
 #include "cli/pdf_plugin.h"
 #endif
+#include "cli/design_output.h"
 #include "cli/loadtest_command.h"
 #include "cli/result_export.h"
 #include "engine/io/fortran_format.h"
@@ -163,7 +164,7 @@ bool RunFiles(const RunOptions& options, io::RunNamesFile& names, std::ostream& 
 
 /// The design entries of the command line, the paper and the PDF output of this build.
 bool CheckCommandEntries(const RunOptions& options, std::ostream& err) {
-  if (std::string e = DesignArgumentsError(options.design); !e.empty()) {
+  if (std::string e = app::DesignArgumentsError(options.design); !e.empty()) {
     err << "korva: " << e << '\n';
     return false;
   }
@@ -181,11 +182,12 @@ bool CheckCommandEntries(const RunOptions& options, std::ostream& err) {
 }
 
 /// The project's design file and the load test to compare with, read before the run.
-bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names, app::TDesignRead& design,
+bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names, app::TDesignOptions& design,
                         std::optional<app::TLoadTest>& loadTest, std::ostream& err) {
-  design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath));
-  if (!design.error.empty()) {
-    err << "korva: " << design.error << '\n';
+  try {
+    design = app::ReadDesignFile(app::DesignFilePath(names.inputDataPath)).value_or(app::DefaultDesignOptions());
+  } catch (const app::EDesignFile& problem) {
+    err << "korva: " << problem.what() << '\n';
     return false;
   }
   if (options.loadTest) {
@@ -196,10 +198,10 @@ bool ReadCompanionFiles(const RunOptions& options, const io::RunNamesFile& names
       return false;
     }
   }
-  if (!options.design.resistanceFactors.empty() && !options.design.load && !design.options.compressionLoad &&
-      !design.options.tensionLoad) {
-    err << "korva: --resistance-factors needs a design load: give --design-load or set one in "
-        << platform::PathText(app::DesignFilePath(names.inputDataPath)) << '\n';
+  if (std::string e = app::MissingDesignLoadError({design, options.design},
+                                                  app::DesignFilePath(names.inputDataPath));
+      !e.empty()) {
+    err << "korva: " << e << '\n';
     return false;
   }
   return true;
@@ -259,22 +261,19 @@ void PrintRunSummary(const RunResult& result, std::ostream& out) {
   for (const MethodSummary& m : result.methods) out << SummaryLine(m, result.unitSystem, result.tension) << '\n';
 }
 
-/// The design check of a completed run with a design load, printed as the design table.
-std::optional<app::TDesignCheck> CheckAndPrintDesign(const RunOptions& options, const RunResult& result,
-                                                     app::TDesignOptions& design, std::ostream& out) {
-  if (result.status != 0) return std::nullopt;
-  ApplyDesignArguments(options.design, result.unitSystem, result.tension, design);
-  // The printed capacities are read back only when there is a design load to check.
-  const bool loaded = result.tension ? design.tensionLoad.has_value() : design.compressionLoad.has_value();
-  if (!loaded) return std::nullopt;
-  std::optional<app::TDesignCheck> check =
-      app::CheckDesign(PrintedCapacities(result.details), design, result.unitSystem, result.tension);
-  if (check) {
+/// The design step of a completed run, its table printed when there is a design load. A
+/// stopped run has no capacities to check: its options are the companion file's.
+app::TDesignStep DesignStepOfRun(const RunOptions& options, const RunResult& result,
+                                 const app::TDesignOptions& design, std::ostream& out) {
+  if (result.status != 0) return {design, std::nullopt, {}, {}, {}};
+  app::TDesignStep step = app::DesignStep({design, options.design}, result.unitSystem, result.tension,
+                                          PrintedCapacities(result.details));
+  if (step.check) {
     out << '\n';
-    for (const std::string& line : app::DesignTableLines(*check)) out << line << '\n';
+    for (const std::string& line : step.tableLines) out << line << '\n';
     out << '\n';
   }
-  return check;
+  return step;
 }
 
 /// The load test beside a completed run: printed, and its JSON and CSV texts kept for the
@@ -317,20 +316,20 @@ bool WritePackage(const RunOptions& options, const io::RunNamesFile& names, cons
 
 /// The paths of the report and plot data, then the JSON and CSV results the options ask for.
 bool WriteResults(const RunOptions& options, const io::RunNamesFile& names, const RunResult& result,
-                  const app::TDesignCheck* designCheck, const std::string& loadTestJson,
+                  const app::TDesignStep* designStep, const std::string& loadTestJson,
                   const std::string& loadTestCsv, std::ostream& out, std::ostream& err) {
   out << "Report: " << platform::PathText(names.reportPath) << '\n';
   out << "Plot data: " << platform::PathText(names.plotDataPath) << '\n';
   std::string error;
   if (!options.jsonFile.empty()) {
-    if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designCheck, loadTestJson)) {
+    if (!WriteJsonResults(result, names.inputDataPath, options.jsonFile, error, designStep, loadTestJson)) {
       err << "korva: " << error << '\n';
       return false;
     }
     out << "Results (JSON): " << platform::PathText(options.jsonFile) << '\n';
   }
   if (!options.csvDir.empty()) {
-    if (!WriteCsvResults(result, options.csvDir, error, designCheck, loadTestCsv)) {
+    if (!WriteCsvResults(result, options.csvDir, error, designStep, loadTestCsv)) {
       err << "korva: " << error << '\n';
       return false;
     }
@@ -350,7 +349,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // Design entries and the companion files are checked before the run, so that a bad entry
   // stops the command without leaving results that look complete.
   if (!CheckCommandEntries(options, err)) return kExitUsage;
-  app::TDesignRead design;
+  app::TDesignOptions design;
   std::optional<app::TLoadTest> loadTest;
   if (!ReadCompanionFiles(options, names, design, loadTest, err)) return kExitUsage;
   if (!CheckOutputs(options, names, err)) return kExitUsage;
@@ -359,11 +358,11 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!run) return kExitUsage;
   const RunResult& result = *run;
   PrintRunSummary(result, out);
-  const std::optional<app::TDesignCheck> check = CheckAndPrintDesign(options, result, design.options, out);
+  const app::TDesignStep designStep = DesignStepOfRun(options, result, design, out);
   std::string loadTestJson;
   std::string loadTestCsv;
   if (!CompareAndPrintLoadTest(names, loadTest, result, loadTestJson, loadTestCsv, out, err)) return kExitUsage;
-  if (!WriteResults(options, names, result, check ? &*check : nullptr, loadTestJson, loadTestCsv, out, err)) {
+  if (!WriteResults(options, names, result, designStep.check ? &designStep : nullptr, loadTestJson, loadTestCsv, out, err)) {
     return kExitUsage;
   }
 #ifdef KORVA_WITH_PDF
@@ -372,7 +371,7 @@ int RunCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
       err << "korva: no calculation package: the analysis stopped\n";
       return kExitStopped;
     }
-    if (!WritePackage(options, names, design.options, out, err)) return kExitUsage;
+    if (!WritePackage(options, names, designStep.options, out, err)) return kExitUsage;
   }
 #endif
   return result.status == 0 ? kExitCompleted : kExitStopped;

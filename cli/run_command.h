@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/design_output.h"
+#include "app/design/design_step.h"
 #include "common/safe_file.h"
 #include "common/version.h"
 #include "engine/driver/run_analysis.h"
@@ -39,7 +39,7 @@ struct RunOptions {
   /// Fixed clock for reproducible reports; empty for the local time.
   Clock clock;
   /// Design-load entries of the command line; the project's .kvdesign file gives the rest.
-  DesignArguments design;
+  app::TDesignArguments design;
   /// Write the calculation package (PDF) to this file (empty: none).
   std::filesystem::path pdfFile;
   /// Paper of the calculation package: "a4" or "letter".

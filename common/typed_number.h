@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
 
 namespace korva {
@@ -20,6 +21,18 @@ inline double TypedNumber(double value) {
   double typed = value;
   if (ec == std::errc()) std::from_chars(text, end, typed);
   return typed;
+}
+
+/// Returns `value` as text that reads back to the same double, independent of locale; a
+/// value that is exactly a float (a single-precision input) as the shortest text that reads
+/// back to that float, 1e-4 rather than 9.999999747378752e-05.
+inline std::string NumberText(double value) {
+  char text[32];
+  const float single = static_cast<float>(value);
+  const bool isSingle = std::isfinite(value) && static_cast<double>(single) == value;
+  const auto [end, ec] = isSingle ? std::to_chars(text, text + sizeof text, single)
+                                  : std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 }  // namespace korva

@@ -23,10 +23,6 @@ constexpr int kFormatVersion = 2;
 constexpr double kAashtoAlphaMethod = 0.35;
 constexpr double kAashtoLambdaMethod = 0.40;
 
-struct EDesignFile : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 std::optional<double> OptionalNumber(const nlohmann::json& object, const char* key, const std::string& where) {
   if (!object.contains(key) || object.at(key).is_null()) return std::nullopt;
   const nlohmann::json& value = object.at(key);
@@ -124,19 +120,13 @@ std::filesystem::path DesignFilePath(const std::filesystem::path& projectPath) {
   return path;
 }
 
-TDesignRead ReadDesignFile(const std::filesystem::path& path) {
-  TDesignRead read;
-  read.options = DefaultDesignOptions();
+std::optional<TDesignOptions> ReadDesignFile(const std::filesystem::path& path) {
   // Only a regular file within the cap: a FIFO never hangs a run, /dev/zero is refused.
   std::string bytes;
   std::string error;
   const ReadStatus status = ReadRegularFile(path, kMaxCompanionFileBytes, bytes, error);
-  if (status == ReadStatus::Missing) return read;
-  read.exists = true;
-  if (status != ReadStatus::Read) {
-    read.error = error;
-    return read;
-  }
+  if (status == ReadStatus::Missing) return std::nullopt;
+  if (status != ReadStatus::Read) throw EDesignFile(error);
   const std::string where = platform::PathText(path) + ": ";
   try {
     const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
@@ -228,14 +218,16 @@ TDesignRead ReadDesignFile(const std::filesystem::path& path) {
         signature->date = text(entry, "date", item);
       }
     }
-    read.options = options;
-  } catch (const std::exception& error) {
-    read.error = error.what();
+    return options;
+  } catch (const EDesignFile&) {
+    throw;
+  } catch (const std::exception& problem) {
+    // A value the JSON library refuses to convert: its text names what it expected.
+    throw EDesignFile(problem.what());
   }
-  return read;
 }
 
-bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& options, std::string& error) {
+void WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& options) {
   nlohmann::json doc;
   doc["format"] = kFormatName;
   doc["version"] = kFormatVersion;
@@ -267,10 +259,8 @@ bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& op
   if (!WriteFileSafely(path, doc.dump(2) + "\n", cause)) {
     const std::string prefix = "Cannot write " + platform::PathText(path) + ": ";
     if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
-    error = "Cannot write the design options file " + platform::PathText(path) + ": " + cause;
-    return false;
+    throw EDesignFile("Cannot write the design options file " + platform::PathText(path) + ": " + cause);
   }
-  return true;
 }
 
 std::string FactorText(double factor) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "common/design_method_identity.h"
@@ -97,21 +98,21 @@ std::string DesignOptionsError(const TDesignOptions& options);
 /// Returns the companion file of a project: the project path with the extension ".kvdesign".
 std::filesystem::path DesignFilePath(const std::filesystem::path& projectPath);
 
-/// What reading a design file gave.
-struct TDesignRead {
-  TDesignOptions options;  ///< the defaults when the file is missing or unreadable
-  bool exists = false;
-  std::string error;  ///< empty when the file was missing or read in full
+/// Raised when a design file cannot be read or written, or holds a value it may not; what()
+/// is the message for the user, naming the file and the item.
+class EDesignFile : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
 };
 
-/// Reads a design file. A missing file gives the defaults without an error; a file that is
-/// not valid JSON, holds a value of the wrong kind or a value outside its range gives the
-/// defaults and a message naming the file and the item.
-TDesignRead ReadDesignFile(const std::filesystem::path& path);
+/// Reads a design file; nothing when the file is missing. A file that cannot be read, is not
+/// valid JSON, holds a value of the wrong kind or a value outside its range throws
+/// EDesignFile naming the file and the item.
+std::optional<TDesignOptions> ReadDesignFile(const std::filesystem::path& path);
 
 /// Writes a design file through a temporary file renamed over it, so a failed write leaves
-/// the old file intact. Returns false with `error` set on failure.
-bool WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& options, std::string& error);
+/// the old file intact; throws EDesignFile when it cannot be written.
+void WriteDesignFile(const std::filesystem::path& path, const TDesignOptions& options);
 
 /// Returns the text of a factor for tables: up to three decimals ("0.35", "2.5").
 std::string FactorText(double factor);

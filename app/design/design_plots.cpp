@@ -26,10 +26,15 @@ std::vector<TMethodCapacity> CapacitiesFromPlots(const TResultPlots& plots, cons
   return methods;
 }
 
+TDesignStep DesignStepOfPlots(const TResultPlots& plots, const TProgramData& project, const TDesignOptions& options) {
+  if (!plots.ResultsLoaded) return {options, std::nullopt, {}, {}, {}};
+  return DesignStep({options, {}}, plots.pltTotal.Units(), project.IsTension(),
+                    CapacitiesFromPlots(plots, project));
+}
+
 std::optional<TDesignCheck> CheckDesignOfPlots(const TResultPlots& plots, const TProgramData& project,
                                                const TDesignOptions& options) {
-  if (!plots.ResultsLoaded) return std::nullopt;
-  return CheckDesign(CapacitiesFromPlots(plots, project), options, plots.pltTotal.Units(), project.IsTension());
+  return DesignStepOfPlots(plots, project, options).check;
 }
 
 std::string DesignLoadLabel(const TDesignCheck& check) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/design/design_step.h"
 #include "app/design/required_penetration.h"
 #include "app/plot/result_plots.h"
 #include "app/project/program_data.h"
@@ -14,6 +15,10 @@ namespace korva::app {
 /// Returns the capacity table of every method curve of loaded result plots, in curve order
 /// (the values are those of the plot data file, which are the printed rows).
 std::vector<TMethodCapacity> CapacitiesFromPlots(const TResultPlots& plots, const TProgramData& project);
+
+/// Returns the design step of loaded result plots (the options as entered, without
+/// overrides); without loaded results a step without a check.
+TDesignStep DesignStepOfPlots(const TResultPlots& plots, const TProgramData& project, const TDesignOptions& options);
 
 /// Returns the design check of loaded result plots, or nothing when results are not loaded
 /// or the options hold no load for the project's loading direction.

@@ -35,9 +35,10 @@ void BM_LargestProjectPdf(benchmark::State& state) {
   const korva::app::TPackageFiles files{project, names.reportPath, names.plotDataPath};
   const korva::app::TPackageInfo info{"2015.7.1", "2026-12-12", korva::app::TPaperSize::A4};
   for (auto _ : state) {
-    std::string error;
-    if (!korva::app::WriteCalculationPackageFromFiles(files, design, info, out / "largest.pdf", error)) {
-      state.SkipWithError(error.c_str());
+    try {
+      korva::app::WriteCalculationPackageFromFiles(files, design, info, out / "largest.pdf");
+    } catch (const korva::app::EPackageError& problem) {
+      state.SkipWithError(problem.what());
       break;
     }
   }

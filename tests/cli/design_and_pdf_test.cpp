@@ -106,8 +106,7 @@ TEST(DesignRun, CompanionFileGivesResistanceFactorsAndNotReachedLoads) {
   app::TDesignOptions design = app::DefaultDesignOptions();
   design.compressionLoad = 5000.0;  // beyond every method's capacity
   design.approach = app::TSafetyApproach::ResistanceFactors;
-  std::string error;
-  ASSERT_TRUE(app::WriteDesignFile(app::DesignFilePath(w.project), design, error)) << error;
+  app::WriteDesignFile(app::DesignFilePath(w.project), design);
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(RunCommand(w.Options(), out, err), kExitCompleted) << err.str();
@@ -121,7 +120,7 @@ TEST(DesignRun, CompanionFileGivesResistanceFactorsAndNotReachedLoads) {
 
 TEST(DesignRun, BadEntriesStopBeforeTheRunWithAMessage) {
   struct Case {
-    DesignArguments arguments;
+    app::TDesignArguments arguments;
     const char* message;
   };
   const Case cases[] = {

@@ -39,14 +39,12 @@ TEST(OutputSchema, DesignFilesOfEveryApproachFollowTheSchema) {
   int n = 0;
   for (const app::TDesignOptions& options : {defaults, loads}) {
     const std::filesystem::path path = Folder() / ("design" + std::to_string(n++) + ".kvdesign");
-    std::string error;
-    ASSERT_TRUE(app::WriteDesignFile(path, options, error)) << error;
+    app::WriteDesignFile(path, options);
     EXPECT_EQ(Validate(path), 0) << path;
   }
   // The check is a real one: a file without its schemaVersion is refused.
   const std::filesystem::path bad = Folder() / "bad.kvdesign";
-  std::string error;
-  ASSERT_TRUE(app::WriteDesignFile(bad, defaults, error));
+  app::WriteDesignFile(bad, defaults);
   std::system(("sed -i '/schemaVersion/d' '" + bad.string() + "'").c_str());
   EXPECT_NE(Validate(bad), 0);
   std::filesystem::remove_all(Folder());

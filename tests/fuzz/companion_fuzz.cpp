@@ -51,16 +51,23 @@ void Design(std::string_view bytes) {
   const fs::path path = Folder() / "p.kvdesign";
   std::string error;
   Check(WriteFileSafely(path, bytes, error));
-  const app::TDesignRead read = app::ReadDesignFile(path);
-  Check(read.exists);
-  if (!read.error.empty()) return;
-  for (const std::optional<double>& load : {read.options.compressionLoad, read.options.tensionLoad}) {
+  std::optional<app::TDesignOptions> read;
+  try {
+    read = app::ReadDesignFile(path);
+  } catch (const app::EDesignFile&) {
+    return;
+  }
+  Check(read.has_value());
+  for (const std::optional<double>& load : {read->compressionLoad, read->tensionLoad}) {
     if (load) Check(std::isfinite(*load) && *load > 0.0 && *load < app::kMaxDesignLoad);
   }
   // What was accepted writes and reads back.
-  Check(app::WriteDesignFile(path, read.options, error));
-  const app::TDesignRead again = app::ReadDesignFile(path);
-  Check(again.error.empty());
+  try {
+    app::WriteDesignFile(path, *read);
+    Check(app::ReadDesignFile(path).has_value());
+  } catch (const app::EDesignFile&) {
+    Check(false);
+  }
   CheckOnly({"p.kvdesign"});
 }
 

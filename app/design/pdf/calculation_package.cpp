@@ -216,7 +216,7 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
   }
 
   heading("Capacity at the pile tip");
-  const bool tension = p.IsTension();
+  const bool tension = p.LoadingType == 1;
   text(std::string("Loading: ") + (tension ? "tension (uplift)" : "compression") +
        ". The values are ULTIMATE (unfactored) capacities of each method at the pile tip; the design-load "
        "section below gives the " +
@@ -242,7 +242,7 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
 }
 
 std::vector<TFlowLine> InputSummary(const TProgramData& p) {
-  const bool english = p.IsEnglish();
+  const bool english = p.UnitSystem == kEnglishUnits;
   const std::string len = english ? " ft" : " m";
   const std::string dia = english ? " in" : " mm";
   const std::string area = english ? " in^2" : " m^2";
@@ -251,7 +251,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
 
   heading("Input summary");
   text(std::string("Units: ") + (english ? "English (kips, ft, in)" : "SI (kN, m, mm)") + ".   Loading: " +
-       (p.IsTension() ? "tension" : "compression") + ".");
+       (p.LoadingType == 1 ? "tension" : "compression") + ".");
   std::string pile = "Pile: " + PileTypeName(p);
   if (p.PileType == pile_type::kSteelPipe || (p.PileType == pile_type::kPrecastConcrete && p.IsCircular)) {
     pile += p.IsClosedEnd ? ", closed-ended" : ", open-ended";
@@ -279,7 +279,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   static const char* const kArea[] = {"calculated from the pile section", "constant", "varying with depth (table)"};
   std::string stiffness = "Modulus of elasticity " + FixedText(p.ElasticModulus, 0) + (english ? " psi" : " kPa") +
                           "; cross-section area " + kArea[std::clamp(p.AreaMode, 0, 2)];
-  if (p.HasConstantSectionArea()) stiffness += " " + FixedText(p.ConstantSectionArea, 3) + area;
+  if (p.AreaMode == 1) stiffness += " " + FixedText(p.ConstantSectionArea, 3) + area;
   text(stiffness + ".");
   std::string methods;
   for (int code : kMethodCurveOrder) {
@@ -289,13 +289,13 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   text("Capacity methods: " + methods + ".   Load-transfer method: " + MethodShortName(p.LoadTransferMethod) + ".");
   static const char* const kPlug[] = {"internal plug calculated by the program", "plugged", "unplugged"};
   text(std::string("Plug: ") + kPlug[std::clamp(p.PlugCondition, 0, 2)] + ".   t-z and Q-w curves from " +
-       (p.UsesReducedTz() ? "reduced" : "unfactored") + " unit side friction and tip resistance.");
+       (p.TZFactorMode == 1 ? "reduced" : "unfactored") + " unit side friction and tip resistance.");
   static const char* const kCritical[] = {"original recommendations (10 to 20 pile diameters by density)",
                                           "at an effective stress of 3,500 psf (185 kPa)", "at a user-specified depth"};
   std::string critical = std::string("Critical depth for sand (USACE): ") + kCritical[std::clamp(p.CriticalDepthMode, 0, 2)];
-  if (p.HasUserCriticalDepth()) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
-  text(critical + ".   Clay: " + (p.IsDrained() ? "drained" : "undrained") + " condition.");
-  if (p.IsTension()) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
+  if (p.CriticalDepthMode == 2) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
+  text(critical + ".   Clay: " + (p.ClayCondition == 1 ? "drained" : "undrained") + " condition.");
+  if (p.LoadingType == 1) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
   text("Water table: none is entered; the effective (buoyant below the water) unit weights of the layers give the "
        "stresses.");
   if (p.CptPointCount() > 0) {
@@ -371,17 +371,16 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   return lines;
 }
 
-std::vector<TFlowLine> DesignSection(const std::optional<TDesignCheck>& check, const TDesignOptions& design,
-                                     bool tension) {
+std::vector<TFlowLine> DesignSection(const TDesignStep& step, const TDesignOptions& design, bool tension) {
   std::vector<TFlowLine> lines;
   lines.push_back({TFlowLine::Gap, kBlockStart});
   lines.push_back({TFlowLine::Heading, "Design load and required penetration"});
-  if (!check) {
+  if (!step.check) {
     lines.push_back({TFlowLine::Text, std::string("No design load is given for ") +
                                           (tension ? "tension" : "compression") + " loading."});
     return lines;
   }
-  for (const std::string& line : DesignTableLines(*check)) lines.push_back({TFlowLine::Mono, line});
+  for (const std::string& line : step.tableLines) lines.push_back({TFlowLine::Mono, line});
   lines.push_back({TFlowLine::Gap, {}});
   lines.push_back({TFlowLine::Text,
                    "The required penetration is the first penetration at which the " +
@@ -718,19 +717,143 @@ std::vector<std::vector<std::string>> PaginateAppendix(const std::vector<TAppend
   return pages;
 }
 
-bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
+namespace {
+
+// Splits the text flow into pages of `height`: a block (from one kBlockStart gap to the
+// next) that fits on a page starts a new page rather than being split, and no page begins
+// with a gap.
+std::vector<std::vector<TFlowLine>> PaginateFlow(const std::vector<TFlowLine>& flow, const TPackagePainter& pp,
+                                                 int height) {
+  std::vector<std::vector<TFlowLine>> pages(1);
+  int used = 0;
+  for (std::size_t i = 0; i < flow.size(); ++i) {
+    int h = pp.height(flow[i]);
+    if (flow[i].kind == TFlowLine::Gap && flow[i].text == kBlockStart) {
+      int section = 0;
+      for (std::size_t j = i; j < flow.size(); ++j) {
+        if (j > i && flow[j].kind == TFlowLine::Gap && flow[j].text == kBlockStart) break;
+        section += pp.height(flow[j]);
+      }
+      if (used + section > height && section <= height) h = height + 1;
+    }
+    if (used + h > height && !pages.back().empty()) {
+      pages.emplace_back();
+      used = 0;
+      if (flow[i].kind == TFlowLine::Gap) continue;  // no gap at the top of a page
+    }
+    used += h;
+    pages.back().push_back(flow[i]);
+  }
+  return pages;
+}
+
+// The graphs of the package: the CPT profile, one capacity graph per method, then the
+// graphs that go two to a page.
+struct TPackageGraphs {
+  TGraphPlot cpt;
+  bool withCpt = false;
+  std::vector<std::unique_ptr<TGraphPlot>> methods;
+  /// In page order, two to a page: the method graphs, the total capacity of all methods
+  /// with the design load, t-z and Q-w curves, load distribution and load settlement.
+  std::vector<TGraphPlot*> halves;
+};
+
+void BuildPackageGraphs(TPackageGraphs& graphs, TResultPlots& plots, const TProgramData& project,
+                        const std::optional<TDesignCheck>& check, const TDesignOptions& design) {
+  if (project.CptPointCount() > 0) {
+    TGraphPlot& cpt = graphs.cpt;
+    cpt.Caption = "CPT profile";
+    cpt.XCaption = "Cone resistance, qc";
+    cpt.XUnits = "F1/L2^2";
+    cpt.YCaption = "Depth";
+    cpt.YUnits = "L2";
+    cpt.XOnTop = true;
+    cpt.Markers = 0;
+    cpt.SetUnits(project.UnitSystem);
+    cpt.SetLineCount(1);
+    cpt.line(0).Points = CptCurvePoints(project.CptPoints());
+    cpt.line(0).Name = "CPT";
+    graphs.withCpt = true;
+  }
+  for (int curve = 0; curve < plots.pltTotal.lineCount(); ++curve) {
+    auto graph = std::make_unique<TGraphPlot>();
+    MethodGraph(*graph, plots, curve, project, check, design);
+    graphs.methods.push_back(std::move(graph));
+  }
+  // Graphs go two to a page, in order, so that no page is left half empty while a graph
+  // follows.
+  for (const std::unique_ptr<TGraphPlot>& graph : graphs.methods) graphs.halves.push_back(graph.get());
+  if (graphs.methods.size() > 1) graphs.halves.push_back(&plots.pltTotal);
+  for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.pltQw, &plots.pltLoad, &plots.pltAxial}) {
+    graphs.halves.push_back(graph);
+  }
+  if (plots.pltExtraTZ.lineCount() > 0 && project.PrintsExtraTz()) graphs.halves.push_back(&plots.pltExtraTZ);
+}
+
+// The report appendix: a monospaced font wide enough for its longest line (at least 80
+// columns) and its lines split into pages, the first below the appendix heading.
+struct TAppendixLayout {
+  QFont mono;
+  int lineHeight = 0;
+  std::vector<std::vector<std::string>> pages;
+};
+
+TAppendixLayout LayoutAppendix(const std::vector<std::string>& reportLines, const TPackagePainter& pp, int height) {
+  const std::vector<TAppendixLine> appendix = AppendixLines(reportLines);
+  std::size_t columns = 0;
+  for (const TAppendixLine& line : appendix) columns = std::max(columns, line.text.size());
+  TAppendixLayout layout;
+  layout.mono = pp.monoFont(static_cast<int>(std::max<std::size_t>(columns, 80)));
+  layout.lineHeight = pp.lineHeight(layout.mono);
+  const int headingHeight = pp.height({TFlowLine::Heading, "Appendix"});
+  const std::size_t firstPageLines =
+      static_cast<std::size_t>(std::max(1, (height - headingHeight) / layout.lineHeight));
+  const std::size_t perPage = static_cast<std::size_t>(std::max(1, height / layout.lineHeight));
+  layout.pages = PaginateAppendix(appendix, firstPageLines, perPage);
+  return layout;
+}
+
+// Draws every page with its frame (header, footer, "page n of count") into the writer.
+void DrawPages(QPdfWriter& writer, QPainter& painter, TPackagePainter& pp,
+               const std::vector<std::function<void()>>& pages, const std::filesystem::path& pdf) {
+  const int count = static_cast<int>(pages.size());
+  for (int n = 0; n < count; ++n) {
+    if (n > 0 && !writer.newPage()) {
+      painter.end();
+      throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
+    }
+    painter.setPen(Qt::black);
+    pages[static_cast<std::size_t>(n)]();
+    painter.setPen(Qt::black);
+    pp.frame(n + 1, count);
+  }
+  if (!painter.end()) throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
+}
+
+// Hands the drawn package to the safe writer.
+void SavePackage(const QByteArray& bytes, const std::filesystem::path& pdf) {
+  std::string cause;
+  if (!WriteFileSafely(pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), cause)) {
+    const std::string prefix = "Cannot write " + pdf.string() + ": ";
+    if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
+    throw EPackageError("Cannot write the calculation package " + pdf.string() + ": " + cause);
+  }
+}
+
+}  // namespace
+
+void WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                              const std::vector<std::string>& reportLines, const TDesignOptions& design,
-                             const TPackageInfo& info, const std::filesystem::path& pdf, std::string& error) {
+                             const TPackageInfo& info, const std::filesystem::path& pdf) {
   const bool tension = project.IsTension();
-  const std::optional<TDesignCheck> check = CheckDesignOfPlots(plots, project, design);
-  ApplyDesignGuides(plots, check);
+  const TDesignStep step = DesignStepOfPlots(plots, project, design);
+  ApplyDesignGuides(plots, step.check);
 
   // The package is drawn into memory (a few MB) and handed whole to the safe writer, which
   // refuses an output over an input, writes through a temporary and keeps pipes as pipes.
   if (!project.FileName.empty()) {
     if (std::string e = OutputOverInput(pdf, ProjectFileInputs(project.FileName)); !e.empty()) {
-      error = e;
-      return false;
+      throw EPackageError(e);
     }
   }
   QByteArray bytes;
@@ -744,10 +867,7 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
                                    QPageLayout::Portrait, QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                    QPageLayout::Millimeter));
   QPainter painter;
-  if (!painter.begin(&writer)) {
-    error = "Cannot write the calculation package " + pdf.string() + ".";
-    return false;
-  }
+  if (!painter.begin(&writer)) throw EPackageError("Cannot write the calculation package " + pdf.string() + ".");
   const QRect page = writer.pageLayout().paintRectPixels(kDpi).translated(
       -writer.pageLayout().paintRectPixels(kDpi).topLeft());
   TPackagePainter pp(painter, page, project, info);
@@ -761,28 +881,9 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   std::vector<TFlowLine> flow =
       TitlePage(project, info, std::filesystem::path(project.FileName).filename().string(), design, summary,
                 LayerSkinFriction(plots, project));
-  for (TFlowLine& line : DesignSection(check, design, tension)) flow.push_back(std::move(line));
+  for (TFlowLine& line : DesignSection(step, design, tension)) flow.push_back(std::move(line));
   for (TFlowLine& line : InputSummary(project)) flow.push_back(std::move(line));
-  std::vector<std::vector<TFlowLine>> textPages(1);
-  int used = 0;
-  for (std::size_t i = 0; i < flow.size(); ++i) {
-    int h = pp.height(flow[i]);
-    if (flow[i].kind == TFlowLine::Gap && flow[i].text == kBlockStart) {
-      int section = 0;
-      for (std::size_t j = i; j < flow.size(); ++j) {
-        if (j > i && flow[j].kind == TFlowLine::Gap && flow[j].text == kBlockStart) break;
-        section += pp.height(flow[j]);
-      }
-      if (used + section > body.height() && section <= body.height()) h = body.height() + 1;
-    }
-    if (used + h > body.height() && !textPages.back().empty()) {
-      textPages.emplace_back();
-      used = 0;
-      if (flow[i].kind == TFlowLine::Gap) continue;  // no gap at the top of a page
-    }
-    used += h;
-    textPages.back().push_back(flow[i]);
-  }
+  const std::vector<std::vector<TFlowLine>> textPages = PaginateFlow(flow, pp, body.height());
   for (const std::vector<TFlowLine>& lines : textPages) {
     pages.push_back([&pp, &lines, body]() {
       int y = body.top();
@@ -790,42 +891,16 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
     });
   }
 
-  // Graphs: the CPT profile, one capacity graph per method, the total capacity of all methods
-  // with the design load, t-z and Q-w curves, load distribution and load settlement.
+  // Graphs: the CPT profile on a page of its own, the others two to a page.
   const QRect upper(body.left(), body.top(), body.width(), body.height() / 2 - body.height() / 40);
   const QRect lower(body.left(), body.top() + body.height() / 2 + body.height() / 40, body.width(),
                     body.height() / 2 - body.height() / 40);
-  TGraphPlot cpt;
-  if (project.CptPointCount() > 0) {
-    cpt.Caption = "CPT profile";
-    cpt.XCaption = "Cone resistance, qc";
-    cpt.XUnits = "F1/L2^2";
-    cpt.YCaption = "Depth";
-    cpt.YUnits = "L2";
-    cpt.XOnTop = true;
-    cpt.Markers = 0;
-    cpt.SetUnits(project.UnitSystem);
-    cpt.SetLineCount(1);
-    cpt.line(0).Points = CptCurvePoints(project.CptPoints());
-    cpt.line(0).Name = "CPT";
-    pages.push_back([&pp, &cpt, body]() { pp.drawGraph(cpt, body); });
-  }
-  std::vector<std::unique_ptr<TGraphPlot>> methodGraphs;
-  for (int curve = 0; curve < plots.pltTotal.lineCount(); ++curve) {
-    auto graph = std::make_unique<TGraphPlot>();
-    MethodGraph(*graph, plots, curve, project, check, design);
-    methodGraphs.push_back(std::move(graph));
-  }
-  // Graphs go two to a page, in order, so that no page is left half empty while a graph
-  // follows.
-  std::vector<TGraphPlot*> halves;
-  for (const std::unique_ptr<TGraphPlot>& graph : methodGraphs) halves.push_back(graph.get());
-  if (methodGraphs.size() > 1) halves.push_back(&plots.pltTotal);
-  for (TGraphPlot* graph : {&plots.pltTZcurves, &plots.pltQw, &plots.pltLoad, &plots.pltAxial}) halves.push_back(graph);
-  if (plots.pltExtraTZ.lineCount() > 0 && project.PrintsExtraTz()) halves.push_back(&plots.pltExtraTZ);
-  for (std::size_t i = 0; i < halves.size(); i += 2) {
-    TGraphPlot* first = halves[i];
-    TGraphPlot* second = i + 1 < halves.size() ? halves[i + 1] : nullptr;
+  TPackageGraphs graphs;
+  BuildPackageGraphs(graphs, plots, project, step.check, design);
+  if (graphs.withCpt) pages.push_back([&pp, &graphs, body]() { pp.drawGraph(graphs.cpt, body); });
+  for (std::size_t i = 0; i < graphs.halves.size(); i += 2) {
+    TGraphPlot* first = graphs.halves[i];
+    TGraphPlot* second = i + 1 < graphs.halves.size() ? graphs.halves[i + 1] : nullptr;
     pages.push_back([&pp, first, second, upper, lower]() {
       pp.drawGraph(*first, upper);
       if (second != nullptr) pp.drawGraph(*second, lower);
@@ -843,60 +918,27 @@ bool WriteCalculationPackage(const TProgramData& project, TResultPlots& plots,
   }
 
   // Appendix: the report in a monospaced font, with its own heading on the first page.
-  const std::vector<TAppendixLine> appendix = AppendixLines(reportLines);
-  std::size_t columns = 0;
-  for (const TAppendixLine& line : appendix) columns = std::max(columns, line.text.size());
-  const QFont mono = pp.monoFont(static_cast<int>(std::max<std::size_t>(columns, 80)));
-  const int monoLine = pp.lineHeight(mono);
-  const int headingHeight = pp.height({TFlowLine::Heading, "Appendix"});
-  const std::size_t firstPageLines =
-      static_cast<std::size_t>(std::max(1, (body.height() - headingHeight) / monoLine));
-  const std::size_t perPage = static_cast<std::size_t>(std::max(1, body.height() / monoLine));
-  std::vector<std::vector<std::string>> appendixPages = PaginateAppendix(appendix, firstPageLines, perPage);
-  for (std::size_t n = 0; n < appendixPages.size(); ++n) {
-    const bool first = n == 0;
-    pages.push_back([&pp, &painter, &appendixPages, mono, monoLine, body, n, first]() {
+  const TAppendixLayout appendix = LayoutAppendix(reportLines, pp, body.height());
+  for (std::size_t n = 0; n < appendix.pages.size(); ++n) {
+    pages.push_back([&pp, &painter, &appendix, body, n]() {
       int y = body.top();
-      if (first) pp.drawFlow({TFlowLine::Heading, "Appendix: analysis report"}, y);
-      painter.setFont(mono);
-      const int ascent = QFontMetrics(mono, painter.device()).ascent();
-      for (const std::string& line : appendixPages[n]) {
+      if (n == 0) pp.drawFlow({TFlowLine::Heading, "Appendix: analysis report"}, y);
+      painter.setFont(appendix.mono);
+      const int ascent = QFontMetrics(appendix.mono, painter.device()).ascent();
+      for (const std::string& line : appendix.pages[n]) {
         painter.drawText(QPoint(body.left(), y + ascent), Q(line));
-        y += monoLine;
+        y += appendix.lineHeight;
       }
     });
   }
 
-  const int count = static_cast<int>(pages.size());
-  for (int n = 0; n < count; ++n) {
-    if (n > 0 && !writer.newPage()) {
-      painter.end();
-      error = "Cannot write the calculation package " + pdf.string() + ".";
-      return false;
-    }
-    painter.setPen(Qt::black);
-    pages[static_cast<std::size_t>(n)]();
-    painter.setPen(Qt::black);
-    pp.frame(n + 1, count);
-  }
-  if (!painter.end()) {
-    error = "Cannot write the calculation package " + pdf.string() + ".";
-    return false;
-  }
+  DrawPages(writer, painter, pp, pages, pdf);
   file.close();
-  std::string cause;
-  if (!WriteFileSafely(pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), cause)) {
-    const std::string prefix = "Cannot write " + pdf.string() + ": ";
-    if (cause.rfind(prefix, 0) == 0) cause.erase(0, prefix.size());
-    error = "Cannot write the calculation package " + pdf.string() + ": " + cause;
-    return false;
-  }
-  return true;
+  SavePackage(bytes, pdf);
 }
 
-bool WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignOptions& design,
-                                      const TPackageInfo& info, const std::filesystem::path& pdf,
-                                      std::string& error) {
+void WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignOptions& design,
+                                      const TPackageInfo& info, const std::filesystem::path& pdf) {
   std::unique_ptr<QGuiApplication> application;
   if (QCoreApplication::instance() == nullptr) {
     // No display is needed: the package only draws into the PDF writer.
@@ -909,21 +951,18 @@ bool WriteCalculationPackageFromFiles(const TPackageFiles& files, const TDesignO
   TProjectTables tables;
   TProjectReadResult read = CreateFromFile(tables, files.project, FormatCodeForPath(files.project));
   if (!read.ok) {
-    error = "Cannot read the project " + files.project.string() + ": " + read.message;
-    return false;
+    throw EPackageError("Cannot read the project " + files.project.string() + ": " + read.message);
   }
   TResultPlots plots;
   std::string cause;
   if (!LoadPlotData(plots, *read.project, files.plotData, &cause)) {
-    error = "Cannot read the plot data file " + files.plotData.string() + ": " + cause;
-    return false;
+    throw EPackageError("Cannot read the plot data file " + files.plotData.string() + ": " + cause);
   }
   std::vector<std::string> report;
   if (!ReadTextLines(files.report, report)) {
-    error = "Cannot read the report " + files.report.string() + ".";
-    return false;
+    throw EPackageError("Cannot read the report " + files.report.string() + ".");
   }
-  return WriteCalculationPackage(*read.project, plots, report, design, info, pdf, error);
+  WriteCalculationPackage(*read.project, plots, report, design, info, pdf);
 }
 
 }  // namespace korva::app

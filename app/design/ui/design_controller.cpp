@@ -84,11 +84,12 @@ void TDesignController::setOutOfDate(bool outOfDate) {
 }
 
 void TDesignController::readForProject() {
-  const app::TDesignRead read = app::ReadDesignFile(app::DesignFilePath(ProjectPath(mHost)));
-  mOptions = read.options;
-  if (!read.error.empty()) {
+  try {
+    mOptions = app::ReadDesignFile(app::DesignFilePath(ProjectPath(mHost))).value_or(app::DefaultDesignOptions());
+  } catch (const app::EDesignFile& problem) {
+    mOptions = app::DefaultDesignOptions();
     ShowMessage(mFrame, TMessageKind::Warning,
-                tr("The design load and factors could not be read; the defaults are used."), Text(read.error));
+                tr("The design load and factors could not be read; the defaults are used."), Text(problem.what()));
   }
   refresh();
 }
@@ -101,16 +102,22 @@ void TDesignController::writeForProject() {
   // rewritten.
   std::error_code ec;
   if (mOptions == app::DefaultDesignOptions() && !std::filesystem::exists(path, ec)) return;
-  const app::TDesignRead onDisk = app::ReadDesignFile(path);
-  if (onDisk.exists && onDisk.error.empty() && onDisk.options == mOptions) return;
-  std::string error;
-  if (!app::WriteDesignFile(path, mOptions, error)) {
-    ShowMessage(mFrame, TMessageKind::Warning, tr("The design load and factors were not saved."), Text(error));
+  try {
+    const std::optional<app::TDesignOptions> onDisk = app::ReadDesignFile(path);
+    if (onDisk == mOptions) return;
+  } catch (const app::EDesignFile&) {
+    // A file that cannot be read is replaced by the entries shown.
+  }
+  try {
+    app::WriteDesignFile(path, mOptions);
+  } catch (const app::EDesignFile& problem) {
+    ShowMessage(mFrame, TMessageKind::Warning, tr("The design load and factors were not saved."), Text(problem.what()));
   }
 }
 
 void TDesignController::refresh() {
-  mCheck = app::CheckDesignOfPlots(mHost.plots(), mHost.project(), mOptions);
+  const app::TDesignStep step = app::DesignStepOfPlots(mHost.plots(), mHost.project(), mOptions);
+  mCheck = step.check;
   app::ApplyDesignGuides(mHost.plots(), mCheck);
   const bool english = mHost.plots().pltTotal.Units() != app::kSiUnits;
   const QString length = english ? QStringLiteral("ft") : QStringLiteral("m");
@@ -129,7 +136,7 @@ void TDesignController::refresh() {
                           .arg(mHost.project().IsTension() ? tr("tension") : tr("compression")));
     mTable->setRowCount(0);
   } else {
-    mHeading->setText(Text(app::DesignTableLines(*mCheck).front()));
+    mHeading->setText(Text(step.tableLines.front()));
     mTable->setRowCount(static_cast<int>(mCheck->methods.size()));
     int row = 0;
     for (const app::TRequiredPenetration& r : mCheck->methods) {
@@ -188,11 +195,14 @@ bool TDesignController::exportPdf(const QString& path, app::TPaperSize paper, QS
   }
   const QDate today = QDate::currentDate();
   const app::TPackageInfo info{korva::kVersion, app::PackageDate(today.year(), today.month(), today.day()), paper};
-  std::string message;
-  const bool written = app::WriteCalculationPackage(mHost.project(), mHost.plots(), lines, mOptions, info,
-                                                    path.toStdString(), message);
+  bool written = true;
+  try {
+    app::WriteCalculationPackage(mHost.project(), mHost.plots(), lines, mOptions, info, path.toStdString());
+  } catch (const app::EPackageError& problem) {
+    written = false;
+    if (error != nullptr) *error = Text(problem.what());
+  }
   refresh();
-  if (!written && error != nullptr) *error = Text(message);
   return written;
 }
 

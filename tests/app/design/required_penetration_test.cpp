@@ -167,10 +167,7 @@ protected:
 };
 
 TEST_F(DesignFileTest, RoundTripsAndMissingFileGivesDefaults) {
-  const TDesignRead missing = ReadDesignFile(dir / "p.kvdesign");
-  EXPECT_FALSE(missing.exists);
-  EXPECT_TRUE(missing.error.empty());
-  EXPECT_EQ(missing.options, DefaultDesignOptions());
+  EXPECT_EQ(ReadDesignFile(dir / "p.kvdesign"), std::nullopt);
 
   TDesignOptions options = DefaultDesignOptions();
   options.compressionLoad = 400.0;
@@ -179,11 +176,8 @@ TEST_F(DesignFileTest, RoundTripsAndMissingFileGivesDefaults) {
   options.approach = TSafetyApproach::ResistanceFactors;
   options.factors[method::kUwa] = {0.5, 0.45, 0.3};
   options.signOff = {"B", {"A. Engineer", "2026-12-01"}, {"C. Checker", "2026-12-03"}, {"", ""}};
-  std::string error;
-  ASSERT_TRUE(WriteDesignFile(dir / "p.kvdesign", options, error)) << error;
-  const TDesignRead read = ReadDesignFile(dir / "p.kvdesign");
-  EXPECT_TRUE(read.error.empty()) << read.error;
-  EXPECT_EQ(read.options, options);
+  WriteDesignFile(dir / "p.kvdesign", options);
+  EXPECT_EQ(ReadDesignFile(dir / "p.kvdesign"), options);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.kvdesign.tmp"));
   EXPECT_EQ(DesignFilePath("/a/b/pile.kv7d"), std::filesystem::path("/a/b/pile.kvdesign"));
 }
@@ -206,16 +200,22 @@ TEST_F(DesignFileTest, BadFilesAreReportedWithTheItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Write(c.text);
-    const TDesignRead read = ReadDesignFile(dir / "p.kvdesign");
-    EXPECT_NE(read.error.find(c.part), std::string::npos) << read.error;
-    EXPECT_EQ(read.options, DefaultDesignOptions());
+    try {
+      ReadDesignFile(dir / "p.kvdesign");
+      ADD_FAILURE() << "accepted";
+    } catch (const EDesignFile& problem) {
+      EXPECT_NE(std::string(problem.what()).find(c.part), std::string::npos) << problem.what();
+    }
   }
 }
 
 TEST_F(DesignFileTest, UnwritableFolderLeavesNothing) {
-  std::string error;
-  EXPECT_FALSE(WriteDesignFile(dir / "missing" / "p.kvdesign", DefaultDesignOptions(), error));
-  EXPECT_NE(error.find("Cannot write the design options file"), std::string::npos);
+  try {
+    WriteDesignFile(dir / "missing" / "p.kvdesign", DefaultDesignOptions());
+    ADD_FAILURE() << "written";
+  } catch (const EDesignFile& problem) {
+    EXPECT_NE(std::string(problem.what()).find("Cannot write the design options file"), std::string::npos);
+  }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 

@@ -101,8 +101,7 @@ protected:
 TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
   app::TDesignOptions stored = app::DefaultDesignOptions();
   stored.compressionLoad = 150.0;
-  std::string error;
-  ASSERT_TRUE(app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored, error)) << error;
+  app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored);
 
   TMainForm form;
   form.openFileName(mProject, 1);
@@ -169,7 +168,7 @@ TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
   // A design load is no input of the run: the package is still the results' own.
   EXPECT_TRUE(controller->exportPdf(pdf, app::TPaperSize::A4, &message)) << message.toStdString();
   ASSERT_TRUE(form.save());
-  EXPECT_EQ(app::ReadDesignFile(app::DesignFilePath(mProject.toStdString())).options, changed);
+  EXPECT_EQ(app::ReadDesignFile(app::DesignFilePath(mProject.toStdString())), changed);
 
   // New forgets the entries; the project's defaults have no design load.
   form.newProject();
@@ -182,8 +181,7 @@ TEST_F(DesignMainFormTest, SummaryGuidesAndPdfFollowTheCompanionFile) {
 TEST_F(DesignMainFormTest, AnInputChangeMarksTheResultsOutOfDateUntilTheNextRun) {
   app::TDesignOptions stored = app::DefaultDesignOptions();
   stored.compressionLoad = 150.0;
-  std::string error;
-  ASSERT_TRUE(app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored, error)) << error;
+  app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored);
   TMainForm form;
   form.show();
   form.openFileName(mProject, 1);
@@ -243,8 +241,7 @@ TEST_F(DesignMainFormTest, Screenshots) {
   const QDir dir(QString::fromLocal8Bit(dirName));
   app::TDesignOptions stored = app::DefaultDesignOptions();
   stored.compressionLoad = 150.0;
-  std::string error;
-  ASSERT_TRUE(app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored, error)) << error;
+  app::WriteDesignFile(app::DesignFilePath(mProject.toStdString()), stored);
   TMainForm form;
   form.resize(1200, 860);
   form.show();
