@@ -16,6 +16,10 @@ namespace korva {
 inline double TypedNumber(double value) {
   const float single = static_cast<float>(value);
   if (!std::isfinite(value) || static_cast<double>(single) != value) return value;
+  // A whole number up to 2^24 is a float whose shortest text is the number itself (any
+  // shorter decimal lies at least 1 away, outside the float's rounding interval): the
+  // penetrations, depths and counts, most of the exact floats a run hands on.
+  if (std::fabs(value) <= 16777216.0 && value == std::trunc(value)) return value;
   char text[32];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, single);
   double typed = value;

@@ -109,14 +109,19 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
   if (segmentCount < 1) return;
   const double delta = length / segmentCount;
 
-  // Each segment's mid-depth, and the curve location governing it, is the same for every
-  // tip movement: found once.
-  std::vector<int> location(static_cast<std::size_t>(segmentCount), 0);
-  if (!curves.locations.empty()) {
-    for (int k = 0; k < segmentCount; ++k) {
-      const double bottomDepth = length - k * delta;
-      location[static_cast<std::size_t>(k)] = LocationAt(curves, bottomDepth - delta / 2.0);
-    }
+  // Each segment's mid-depth, its axial stiffness and the curve location governing it are
+  // the same for every tip movement: found once.
+  struct Segment {
+    double midDepth;
+    double ae;
+    int location;
+  };
+  std::vector<Segment> segments(static_cast<std::size_t>(segmentCount));
+  for (int k = 0; k < segmentCount; ++k) {
+    const double bottomDepth = length - k * delta;
+    const double midDepth = bottomDepth - delta / 2.0;
+    segments[static_cast<std::size_t>(k)] = {midDepth, AxialStiffnessAt(stiffness, midDepth),
+                                             curves.locations.empty() ? 0 : LocationAt(curves, midDepth)};
   }
 
   for (int n = 0; n < kTipMovements; ++n) {
@@ -126,9 +131,9 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
     double loadBelow = tipLoad;
     double movementBelow = tipMovement;
     for (int k = 0; k < segmentCount; ++k) {
-      const double bottomDepth = length - k * delta;
-      const double midDepth = bottomDepth - delta / 2.0;
-      const double ae = AxialStiffnessAt(stiffness, midDepth);
+      const Segment& segment = segments[static_cast<std::size_t>(k)];
+      const double midDepth = segment.midDepth;
+      const double ae = segment.ae;
       double midMovement = movementBelow;
       double loadAbove = loadBelow;
       double averageLoad = loadBelow;
@@ -138,7 +143,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
       for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
         const double t = curves.locations.empty()
                              ? 0.0
-                             : UnitTransferAtLocation(curves, location[static_cast<std::size_t>(k)], midDepth, midMovement);
+                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement);
         const double transferred = t * kPi * diameter * delta;
         loadAbove = loadBelow + transferred;
         averageLoad = loadBelow + transferred / 2.0;
