@@ -37,7 +37,7 @@ void TMainForm::loadTestClick() {
   }
   app::TLoadTest test;
   if (read.test) test = *read.test;
-  else if (data.UnitSystem == 1) test.loadUnit = "kips", test.settlementUnit = "in";
+  else if (data.IsEnglish()) test.loadUnit = "kips", test.settlementUnit = "in";
   TDlgLoadTest dialog(test, this);
   if (!execLoadTestDialog(dialog)) return;
   std::string error;

@@ -216,7 +216,7 @@ std::vector<TFlowLine> TitlePage(const TProgramData& p, const TPackageInfo& info
   }
 
   heading("Capacity at the pile tip");
-  const bool tension = p.LoadingType == 1;
+  const bool tension = p.IsTension();
   text(std::string("Loading: ") + (tension ? "tension (uplift)" : "compression") +
        ". The values are ULTIMATE (unfactored) capacities of each method at the pile tip; the design-load "
        "section below gives the " +
@@ -251,7 +251,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
 
   heading("Input summary");
   text(std::string("Units: ") + (english ? "English (kips, ft, in)" : "SI (kN, m, mm)") + ".   Loading: " +
-       (p.LoadingType == 1 ? "tension" : "compression") + ".");
+       (p.IsTension() ? "tension" : "compression") + ".");
   std::string pile = "Pile: " + PileTypeName(p);
   if (p.PileType == pile_type::kSteelPipe || (p.PileType == pile_type::kPrecastConcrete && p.IsCircular)) {
     pile += p.IsClosedEnd ? ", closed-ended" : ", open-ended";
@@ -295,7 +295,7 @@ std::vector<TFlowLine> InputSummary(const TProgramData& p) {
   std::string critical = std::string("Critical depth for sand (USACE): ") + kCritical[std::clamp(p.CriticalDepthMode, 0, 2)];
   if (p.CriticalDepthMode == 2) critical += " of " + FixedText(p.CriticalDepth, 2) + len;
   text(critical + ".   Clay: " + (p.ClayCondition == 1 ? "drained" : "undrained") + " condition.");
-  if (p.LoadingType == 1) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
+  if (p.IsTension()) text("Tension reduction factor on skin friction: " + FactorText(p.TensionReductionFactor) + ".");
   text("Water table: none is entered; the effective (buoyant below the water) unit weights of the layers give the "
        "stresses.");
   if (p.CptPointCount() > 0) {
