@@ -47,8 +47,9 @@ QTableWidget* NewSummaryTable(QWidget* parent) {
 
 }  // namespace
 
-TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"), parent) {
-  setObjectName(QStringLiteral("ResultsPanel"));
+TResultTableDock::TResultTableDock(const QString& title, const QString& objectName, QWidget* parent)
+    : QDockWidget(title, parent) {
+  setObjectName(objectName);
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -57,11 +58,9 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"
   mNote->setWordWrap(true);
   layout->addWidget(mNote);
   mCaption = new QLabel(body);
-  mCaption->setObjectName(QStringLiteral("SummaryCaption"));
   mCaption->setWordWrap(true);
   layout->addWidget(mCaption);
   mStale = new QLabel(tr(kOutOfDateText), body);
-  mStale->setObjectName(QStringLiteral("OutOfDateNote"));
   mStale->setWordWrap(true);
   mStale->setStyleSheet(QString::fromLatin1(kOutOfDateStyle));
   mStale->hide();
@@ -69,15 +68,21 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QDockWidget(tr("Results Summary"
   mTable = NewSummaryTable(body);
   layout->addWidget(mTable);
   setWidget(body);
-  showSummary({});
 }
 
-void TResultsPanel::setOutOfDate(bool outOfDate) {
+void TResultTableDock::setOutOfDate(bool outOfDate) {
   if (outOfDate == mOutOfDate) return;
   mOutOfDate = outOfDate;
   mStale->setVisible(outOfDate);
   // The values stay readable, greyed, beside the note that says why.
   mTable->setStyleSheet(outOfDate ? QStringLiteral("QTableWidget { color: #808080; }") : QString());
+}
+
+TResultsPanel::TResultsPanel(QWidget* parent)
+    : TResultTableDock(tr("Results Summary"), QStringLiteral("ResultsPanel"), parent) {
+  mCaption->setObjectName(QStringLiteral("SummaryCaption"));
+  mStale->setObjectName(QStringLiteral("OutOfDateNote"));
+  showSummary({});
 }
 
 void TResultsPanel::showSummary(const app::TResultsSummary& summary) {
@@ -96,34 +101,9 @@ void TResultsPanel::showSummary(const app::TResultsSummary& summary) {
   FitTableToContents(mTable);
 }
 
-TLayerSkinPanel::TLayerSkinPanel(QWidget* parent) : QDockWidget(tr("Skin Friction by Layer"), parent) {
-  setObjectName(QStringLiteral("LayerSkinPanel"));
-  setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  auto* body = new QWidget(this);
-  auto* layout = new QVBoxLayout(body);
-  layout->setContentsMargins(4, 2, 4, 4);
-  mNote = new QLabel(body);
-  mNote->setWordWrap(true);
-  layout->addWidget(mNote);
-  mCaption = new QLabel(body);
-  mCaption->setWordWrap(true);
-  layout->addWidget(mCaption);
-  mStale = new QLabel(tr(kOutOfDateText), body);
-  mStale->setWordWrap(true);
-  mStale->setStyleSheet(QString::fromLatin1(kOutOfDateStyle));
-  mStale->hide();
-  layout->addWidget(mStale);
-  mTable = NewSummaryTable(body);
-  layout->addWidget(mTable);
-  setWidget(body);
+TLayerSkinPanel::TLayerSkinPanel(QWidget* parent)
+    : TResultTableDock(tr("Skin Friction by Layer"), QStringLiteral("LayerSkinPanel"), parent) {
   showTable({});
-}
-
-void TLayerSkinPanel::setOutOfDate(bool outOfDate) {
-  if (outOfDate == mOutOfDate) return;
-  mOutOfDate = outOfDate;
-  mStale->setVisible(outOfDate);
-  mTable->setStyleSheet(outOfDate ? QStringLiteral("QTableWidget { color: #808080; }") : QString());
 }
 
 void TLayerSkinPanel::showTable(const app::TLayerSkinTable& table, int heightLimit) {

@@ -14,24 +14,23 @@ class QTableWidget;
 
 namespace korva::ui {
 
-class TResultsPanel : public QDockWidget {
+/// A docked table of results: a note while none are loaded, a caption, the out-of-date note
+/// and the table, greyed while the results no longer belong to the inputs.
+class TResultTableDock : public QDockWidget {
   Q_OBJECT
 public:
-  explicit TResultsPanel(QWidget* parent = nullptr);
+  TResultTableDock(const QString& title, const QString& objectName, QWidget* parent);
 
-  /// Shows the summary; an empty one shows the note that no results are loaded.
-  void showSummary(const app::TResultsSummary& summary);
-  /// The table of the summary (rows by method, columns as TResultsSummary::headers).
   QTableWidget* table() const { return mTable; }
-  /// Marks the summary as out of date (a note, greyed values, the title) or clears the mark.
+  /// Marks the values as out of date (a note, greyed values) or clears the mark.
   void setOutOfDate(bool outOfDate);
   bool outOfDate() const { return mOutOfDate; }
   /// The out-of-date note.
   QLabel* outOfDateNote() const { return mStale; }
-  /// The line above the table: the load direction and that the values are ultimate.
+  /// The line above the table.
   QLabel* caption() const { return mCaption; }
 
-private:
+protected:
   QTableWidget* mTable;
   QLabel* mNote;
   QLabel* mCaption;
@@ -39,9 +38,20 @@ private:
   bool mOutOfDate = false;
 };
 
+/// "Results Summary": one row per capacity method at the full pile penetration.
+class TResultsPanel : public TResultTableDock {
+  Q_OBJECT
+public:
+  explicit TResultsPanel(QWidget* parent = nullptr);
+
+  /// Shows the summary; an empty one shows the note that no results are loaded. The caption
+  /// states the load direction and that the values are ultimate.
+  void showSummary(const app::TResultsSummary& summary);
+};
+
 /// "Skin Friction by Layer": the rows of TLayerSkinTable, greyed with the same note as the
 /// summary when the results no longer belong to the inputs.
-class TLayerSkinPanel : public QDockWidget {
+class TLayerSkinPanel : public TResultTableDock {
   Q_OBJECT
 public:
   explicit TLayerSkinPanel(QWidget* parent = nullptr);
@@ -50,16 +60,6 @@ public:
   /// `heightLimit` (pixels, 0 for none) keeps the table no taller than the summary's beside it,
   /// so that the tab does not take room from the windows above; it scrolls for the rest.
   void showTable(const app::TLayerSkinTable& table, int heightLimit = 0);
-  QTableWidget* table() const { return mTable; }
-  void setOutOfDate(bool outOfDate);
-  bool outOfDate() const { return mOutOfDate; }
-
-private:
-  QTableWidget* mTable;
-  QLabel* mNote;
-  QLabel* mCaption;
-  QLabel* mStale;
-  bool mOutOfDate = false;
 };
 
 }  // namespace korva::ui

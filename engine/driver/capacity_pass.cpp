@@ -43,7 +43,7 @@ int LayerOfIncrementTop(const RunContext& ctx, int k) {
   return layers - 1;
 }
 
-bool ConeBased(DesignMethod method) { return InfoOf(method).coneBased; }
+bool ConeBased(DesignMethod method) { return IdentityOf(method).coneBased; }
 
 // Sand increments whose blow count fell below 0 and was taken as 0: where a cone-based
 // method takes its cone resistance from the blow count (no qc, no sounding), that cone

@@ -44,7 +44,7 @@ std::string MethodName(DesignMethod method) { return std::string(InfoOf(method).
 // for a method whose clay rules read the cone).
 bool ReadsSounding(const RunContext& ctx, DesignMethod method, const Increment& seg) {
   if (ctx.cpt.empty() || seg.coneResistance >= sp(1.0e-5f)) return false;
-  if (IsSand(seg) || InfoOf(method).clayFromCone) return true;
+  if (IsSand(seg) || IdentityOf(method).clayFromCone) return true;
   const bool openAnnulus = CptEndSectionInnerDiameter(ctx.input) > sp(1.0e-4f);
   return openAnnulus || ClayEndBearingReadsCone(method, ctx.input);
 }
@@ -70,7 +70,7 @@ void WarnAboutConeData(RunContext& ctx) {
   const AnalysisInput& input = ctx.input;
   std::vector<DesignMethod> coneMethods;
   for (const MethodInfo& info : kMethodTable) {
-    if (info.coneBased && MethodShown(input, info.method)) coneMethods.push_back(info.method);
+    if (IdentityOf(info.method).coneBased && MethodShown(input, info.method)) coneMethods.push_back(info.method);
   }
 
   if (ctx.cpt.empty()) {
@@ -147,7 +147,7 @@ void WarnAboutConeData(RunContext& ctx) {
 
 void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const UnitTransferResult& transfer,
                               std::vector<MissingInput>& missing) {
-  if (!InfoOf(method).coneBased) return;
+  if (!IdentityOf(method).coneBased) return;
   const MethodInputs in{ctx.input, ctx.soil, ctx.profile, ctx.nodes, ctx.cpt, ctx.cptAtIncrementTop.data()};
   const double pa = BearingAtmosphericPressure(ctx.input.english());
   for (int k = 0; k < ctx.profile.segmentCount(); ++k) {
@@ -161,7 +161,7 @@ void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const 
         missing.push_back({k, kConeResistance, kUnitSkinFriction});
       }
       if (noBearing) missing.push_back({k, kConeResistance, kUnitEndBearing});
-    } else if (noBearing && (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone)) {
+    } else if (noBearing && (seg.undrainedShearStrength > 0.0 || IdentityOf(method).clayFromCone)) {
       // 9·cu would not be 0 (or the method's clay rule reads the cone alone): the clay
       // rule read the missing cone resistance.
       missing.push_back({k, kConeResistance, kUnitEndBearing});
@@ -179,10 +179,10 @@ void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitT
     if (!IsSand(seg)) {
       // Clay without undrained strength (none entered, none from a layer qc); a method
       // whose clay rules read the cone alone does not miss it.
-      if (seg.undrainedShearStrength > 0.0 || InfoOf(method).clayFromCone) continue;
+      if (seg.undrainedShearStrength > 0.0 || IdentityOf(method).clayFromCone) continue;
       if (noFriction) missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
       if (noBearing) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
-    } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !InfoOf(method).coneBased) {
+    } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !IdentityOf(method).coneBased) {
       // With a friction angle, a rule that reads the angle bears on sand: a zero end
       // bearing there is the entered factor Nq of 0 at work.
       missing.push_back({k, kBearingFactor, kUnitEndBearing});
@@ -191,7 +191,7 @@ void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitT
 }
 
 void WarnAboutSandWithoutFrictionAngle(RunContext& ctx, DesignMethod method) {
-  if (!InfoOf(method).readsSandFrictionAngle) return;
+  if (!IdentityOf(method).readsSandFrictionAngle) return;
   const int layers = static_cast<int>(ctx.soil.size()) / 2;
   for (int i = 0; i < layers; ++i) {
     const SoilPoint& top = ctx.soil[2 * i];

@@ -44,13 +44,8 @@ struct MethodInfo {
   std::string_view echoName;
   /// Name of the method's selection flag in input-file messages.
   std::string_view flagName;
-  /// Traits shared with the desktop program (see MethodIdentity).
-  bool coneBased = false;
-  bool readsSandFrictionAngle = false;
-  bool needsRemoldedStrength = false;
-  bool clayFromCone = false;
-  bool offshore2005 = false;
-  bool grossBaseOnly = false;
+  // The traits shared with the desktop program (cone-based, offshore, ...) are read from
+  // the identity table itself: IdentityOf(method).
   /// The method's unit skin friction; null for the user-specified method, whose unit
   /// values come from the soil data.
   UnitTransferFn unitTransfer = nullptr;
@@ -64,8 +59,7 @@ namespace method_table_detail {
 constexpr MethodInfo Row(DesignMethod method, int pass, std::string_view title, int indent, std::string_view echo,
                          std::string_view flag, UnitTransferFn transfer, UnitEndBearingFn bearing) {
   const MethodIdentity& id = IdentityOf(method);
-  return {method,  id.fileCode,  pass, title, indent, id.summaryName, echo, flag, id.coneBased,
-          id.readsSandFrictionAngle, id.needsRemoldedStrength, id.clayFromCone, id.offshore2005, id.grossBaseOnly, transfer, bearing};
+  return {method, id.fileCode, pass, title, indent, id.summaryName, echo, flag, transfer, bearing};
 }
 
 template <DesignMethod M>
@@ -138,14 +132,14 @@ constexpr const MethodInfo& InfoOfFileCode(int code) {
   return InfoOf(DesignMethod::kApi);
 }
 
-// Each row is its method's, in identity order, and every method but the user-specified
-// one has its unit transfer.
+// Each row is its method's, in identity order, computed by capacity pass 1 or 2. That
+// every method but the user-specified one has its unit transfer is checked by a test:
+// under the sanitizers a function's address is not a constant.
 static_assert([] {
   for (int i = 0; i < kMethodCount; ++i) {
     const MethodInfo& info = kMethodTable[i];
     if (info.method != kMethodIdentities[i].method) return false;
     if (info.capacityPass != 1 && info.capacityPass != 2) return false;
-    if ((info.unitTransfer == nullptr) != (info.method == DesignMethod::kUserSpecified)) return false;
   }
   return true;
 }());

@@ -74,7 +74,7 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
 // The CPT-based methods bear on the wall annulus with the cone resistance itself; so does
 // the user-specified method, whose tip comes from the annulus only in tension.
 bool UsesConeResistanceAtAnnulus(DesignMethod method) {
-  return InfoOf(method).coneBased || method == DesignMethod::kUserSpecified;
+  return IdentityOf(method).coneBased || method == DesignMethod::kUserSpecified;
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ TipAtNode ChooseTip(DesignMethod method, const AnalysisInput& input, const TipSe
   const bool closedTip = input.innerDiameter < sp(1.0e-10f) || input.isClosedEnd == 1;
   TipAtNode result{plugged, 1};
   // A method whose unit end bearing holds the plug itself bears on the gross base.
-  if (closedTip || InfoOf(method).grossBaseOnly) return result;
+  if (closedTip || IdentityOf(method).grossBaseOnly) return result;
   switch (input.plugCondition) {
     case PlugCondition::kUnplugged:
       result = {coring, 2};

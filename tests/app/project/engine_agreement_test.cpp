@@ -31,8 +31,8 @@ TEST(EngineAgreement, MethodsAreNumberedOrderedAndNamedAsInTheEngine) {
     SCOPED_TRACE(std::string(desktop.summaryName));
     EXPECT_EQ(desktop.code, kMethodTable[i].fileCode);
     EXPECT_EQ(desktop.summaryName, kMethodTable[i].summaryName);
-    EXPECT_EQ(desktop.coneBased, kMethodTable[i].coneBased);
-    EXPECT_EQ(desktop.readsSandFrictionAngle, kMethodTable[i].readsSandFrictionAngle);
+    EXPECT_EQ(desktop.coneBased, IdentityOf(kMethodTable[i].method).coneBased);
+    EXPECT_EQ(desktop.readsSandFrictionAngle, IdentityOf(kMethodTable[i].method).readsSandFrictionAngle);
     EXPECT_EQ(app::kMethodCurveOrder[i], desktop.code);
   }
 }

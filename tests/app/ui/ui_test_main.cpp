@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <clocale>
 
 namespace {
@@ -28,6 +30,13 @@ int main(int argc, char** argv) {
   // Settings of the tests never touch the user's own.
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
+  // And each test process keeps its own: CTest runs the tests as parallel processes, and one
+  // test's recent files or window settings must not show up in another's menus.
+  QTemporaryDir settingsFolder;
+  if (settingsFolder.isValid()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+  }
   std::setlocale(LC_NUMERIC, "C");
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TWorkingFolderKeeper(QDir::currentPath()));

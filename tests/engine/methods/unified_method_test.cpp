@@ -145,13 +145,22 @@ TEST(UnifiedTip, GrossBaseWithoutPlugCheck) {
   EXPECT_EQ(tip.plugFlag[last], 1);
 }
 
+// Every method but the user-specified one, whose unit values are the soil data's, has its
+// unit transfer (checked here: a function's address is no constant under the sanitizers).
+TEST(MethodTable, EveryComputedMethodHasItsUnitTransfer) {
+  for (const MethodInfo& info : kMethodTable) {
+    EXPECT_EQ(info.unitTransfer == nullptr, info.method == DesignMethod::kUserSpecified) << info.summaryName;
+  }
+}
+
 TEST(UnifiedTable, RowAndTraits) {
   const MethodInfo& info = InfoOf(DesignMethod::kUnified);
   EXPECT_EQ(info.fileCode, 10);
   EXPECT_EQ(info.summaryName, "Unified");
-  EXPECT_TRUE(info.coneBased);
-  EXPECT_TRUE(info.grossBaseOnly);
-  EXPECT_FALSE(info.offshore2005);
+  const MethodIdentity& traits = IdentityOf(DesignMethod::kUnified);
+  EXPECT_TRUE(traits.coneBased);
+  EXPECT_TRUE(traits.grossBaseOnly);
+  EXPECT_FALSE(traits.offshore2005);
   EXPECT_EQ(info.unitEndBearing, &UnifiedUnitEndBearing);
   EXPECT_EQ(&InfoOfFileCode(10), &info);
 }
