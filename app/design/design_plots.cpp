@@ -32,11 +32,6 @@ TDesignStep DesignStepOfPlots(const TResultPlots& plots, const TProgramData& pro
                     CapacitiesFromPlots(plots, project));
 }
 
-std::optional<TDesignCheck> CheckDesignOfPlots(const TResultPlots& plots, const TProgramData& project,
-                                               const TDesignOptions& options) {
-  return DesignStepOfPlots(plots, project, options).check;
-}
-
 std::string DesignLoadLabel(const TDesignCheck& check) {
   return "Design load " + FixedText(check.load, 1) + (check.unitSystem == kEnglishUnits ? " kips" : " kN") +
          (check.approach == TSafetyApproach::FactorOfSafety ? " (vs. allowable capacity)"

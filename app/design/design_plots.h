@@ -20,11 +20,6 @@ std::vector<TMethodCapacity> CapacitiesFromPlots(const TResultPlots& plots, cons
 /// overrides); without loaded results a step without a check.
 TDesignStep DesignStepOfPlots(const TResultPlots& plots, const TProgramData& project, const TDesignOptions& options);
 
-/// Returns the design check of loaded result plots, or nothing when results are not loaded
-/// or the options hold no load for the project's loading direction.
-std::optional<TDesignCheck> CheckDesignOfPlots(const TResultPlots& plots, const TProgramData& project,
-                                               const TDesignOptions& options);
-
 /// Returns the label of a design-load line: "Design load 400.0 kips".
 std::string DesignLoadLabel(const TDesignCheck& check);
 /// Returns the note under it that names the dashed curves the load is compared with.

@@ -89,7 +89,7 @@ TEST(DesignRun, PrintsTheTableAndWritesItToJsonAndCsv) {
   ASSERT_TRUE(app::LoadPlotData(plots, *read.project, w.dir / "clay_over_sand.kv7p"));
   app::TDesignOptions fromFile;
   fromFile.compressionLoad = 150.0;
-  const std::optional<app::TDesignCheck> desktop = app::CheckDesignOfPlots(plots, *read.project, fromFile);
+  const std::optional<app::TDesignCheck> desktop = app::DesignStepOfPlots(plots, *read.project, fromFile).check;
   ASSERT_TRUE(desktop.has_value());
   ASSERT_EQ(desktop->methods.size(), design.at("methods").size());
   for (std::size_t m = 0; m < desktop->methods.size(); ++m) {
