@@ -269,15 +269,25 @@ py::dict CurveDict(const CurveDetail& curve) {
   return d;
 }
 
-/// Converts a run's results into plain Python values and numpy arrays.
-py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console) {
+/// A run's results, held as the engine handed them over and converted into Python values
+/// and numpy arrays part by part when Python first asks for them: the capacity tables and
+/// the run's messages at once, the load-transfer curves (the bulk: a few hundred small
+/// arrays) only when they are read.
+struct RunOutcome {
+  RunResult result;
+  std::vector<std::string> console;
+};
+
+/// The run's status, messages, summaries and capacity tables.
+py::dict OutcomeHead(const RunOutcome& outcome) {
+  const RunResult& r = outcome.result;
   py::dict d;
   d["status"] = r.status;
   d["message"] = r.message;
   d["unit_system"] = r.unitSystem;
   d["tension"] = r.tension;
   d["report"] = r.reportText;
-  d["console"] = console;
+  d["console"] = outcome.console;
   d["warnings"] = r.warnings;
   py::list summaries;
   for (const MethodSummary& m : r.methods) {
@@ -291,40 +301,47 @@ py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console)
     summaries.append(s);
   }
   d["summaries"] = summaries;
+  // The methods by code and name; their columns are converted when read (OutcomeColumn).
   py::list methods;
-  for (const RunDetails::Method& m : r.details.methods) {
-    std::vector<double> pen, skin, end, total, unit;
-    std::vector<int> plug;
-    for (const CapacityRowDetail& row : m.rows) {
-      pen.push_back(row.penetration);
-      skin.push_back(row.skinFriction);
-      end.push_back(row.endBearing);
-      total.push_back(row.ultimateCapacity);
-      unit.push_back(row.unitSkinFriction);
-      plug.push_back(row.plugFlag);
-    }
-    py::dict md;
-    md["code"] = m.methodCode;
-    md["name"] = m.methodName;
-    md["penetration"] = Array(pen);
-    md["skin_friction"] = Array(skin);
-    md["end_bearing"] = Array(end);
-    md["total"] = Array(total);
-    md["unit_skin_friction"] = Array(unit);
-    md["plug_flag"] = Array(plug);
-    methods.append(md);
-  }
+  for (const RunDetails::Method& m : r.details.methods) methods.append(py::make_tuple(m.methodCode, m.methodName));
   d["methods"] = methods;
   d["load_transfer_method"] = r.details.loadTransferMethod;
-  py::list tz;
-  for (const CurveDetail& c : r.details.tzCurves) tz.append(CurveDict(c));
-  d["tz_curves"] = tz;
-  d["tip_curve"] = CurveDict(r.details.tipCurve);
-  py::list extra;
-  for (const CurveDetail& c : r.details.extraTzCurves) extra.append(CurveDict(c));
-  d["extra_tz_curves"] = extra;
+  return d;
+}
+
+/// Column `column` of method `method`'s capacity table (0 penetration, 1 skin friction,
+/// 2 end bearing or self weight, 3 ultimate capacity, 4 unit skin friction, 5 plug flag),
+/// typed as korva run writes the numbers.
+py::array OutcomeColumn(const RunOutcome& outcome, std::size_t method, int column) {
+  const auto& methods = outcome.result.details.methods;
+  if (method >= methods.size() || column < 0 || column > 5) throw py::index_error("no such column of the results");
+  const auto& rows = methods[method].rows;
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  if (column == 5) {
+    py::array_t<int> plug(n);
+    int* out = plug.mutable_data();
+    for (py::ssize_t i = 0; i < n; ++i) out[i] = rows[static_cast<std::size_t>(i)].plugFlag;
+    return std::move(plug);
+  }
+  static constexpr double CapacityRowDetail::*kMembers[] = {&CapacityRowDetail::penetration, &CapacityRowDetail::skinFriction,
+                                                             &CapacityRowDetail::endBearing, &CapacityRowDetail::ultimateCapacity,
+                                                             &CapacityRowDetail::unitSkinFriction};
+  const double CapacityRowDetail::*member = kMembers[column];
+  py::array_t<double> values(n);
+  double* out = values.mutable_data();
+  for (py::ssize_t i = 0; i < n; ++i) out[i] = TypedNumber(rows[static_cast<std::size_t>(i)].*member);
+  return std::move(values);
+}
+
+py::list CurveList(const std::vector<CurveDetail>& curves) {
+  py::list out;
+  for (const CurveDetail& c : curves) out.append(CurveDict(c));
+  return out;
+}
+
+py::list OutcomeDistributions(const RunOutcome& outcome) {
   py::list distributions;
-  for (const auto& rows : r.details.distributions) {
+  for (const auto& rows : outcome.result.details.distributions) {
     std::vector<double> depth, load, movement;
     for (const auto& row : rows) {
       depth.push_back(row.depth);
@@ -337,9 +354,12 @@ py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console)
     dd["movement"] = Array(movement);
     distributions.append(dd);
   }
-  d["load_distributions"] = distributions;
+  return distributions;
+}
+
+py::dict OutcomeSettlement(const RunOutcome& outcome) {
   std::vector<double> topLoad, topMove, tipLoad, tipMove;
-  for (const auto& p : r.details.settlement) {
+  for (const auto& p : outcome.result.details.settlement) {
     topLoad.push_back(p.topLoad);
     topMove.push_back(p.topMovement);
     tipLoad.push_back(p.tipLoad);
@@ -350,8 +370,7 @@ py::dict ResultDict(const RunResult& r, const std::vector<std::string>& console)
   settlement["top_movement"] = Array(topMove);
   settlement["tip_load"] = Array(tipLoad);
   settlement["tip_movement"] = Array(tipMove);
-  d["load_settlement"] = settlement;
-  return d;
+  return settlement;
 }
 
 io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::filesystem::path& outDir) {
@@ -368,7 +387,7 @@ io::RunNamesFile NamesFor(const std::filesystem::path& project, const std::files
 /// Runs the project in-process. The engine runs without the GIL on texts taken from the
 /// project beforehand, so other Python threads may run (and change projects) meanwhile.
 /// With `outDir` the report and the plot data file are also written there.
-py::dict RunProject(Project& project, const std::string& outDir, bool report) {
+std::unique_ptr<RunOutcome> RunProject(Project& project, const std::string& outDir, bool report) {
   const std::string input = project.InputText();
   const std::string cpt = project.CptText();
   const std::filesystem::path fileName = project.data().FileName;
@@ -390,7 +409,7 @@ py::dict RunProject(Project& project, const std::string& outDir, bool report) {
       result.reportText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
   }
-  return ResultDict(result, console);
+  return std::make_unique<RunOutcome>(RunOutcome{std::move(result), std::move(console)});
 }
 
 /// Runs the base project once per row of `factors` (samples x targets), each sample made
@@ -442,6 +461,7 @@ py::dict RunSamples(const std::string& input, const std::string& cpt, const std:
       request.cptText = &sampleCpt;
       request.reportTarget = OutputTarget::kNone;
       request.plotTarget = OutputTarget::kNone;
+      request.capacityOnly = true;  // a sample's capacities are all the study reads
       const RunResult result = RunAnalysis(request);
       statuses[static_cast<std::size_t>(s)] = result.status;
       messages[static_cast<std::size_t>(s)] = result.message;
@@ -715,6 +735,14 @@ PYBIND11_MODULE(_korva, m) {
   KORVA_SCALAR(project, "critical_depth_mode", CriticalDepthMode, "");
   KORVA_SCALAR(project, "critical_depth", CriticalDepth, "");
 
+  py::class_<RunOutcome>(m, "RunOutcome", "A run's results, converted part by part when first read.")
+      .def("head", &OutcomeHead, "Status, messages, summaries and the methods (code, name).")
+      .def("column", &OutcomeColumn, py::arg("method"), py::arg("column"))
+      .def("tz_curves", [](const RunOutcome& o) { return CurveList(o.result.details.tzCurves); })
+      .def("tip_curve", [](const RunOutcome& o) { return CurveDict(o.result.details.tipCurve); })
+      .def("extra_tz_curves", [](const RunOutcome& o) { return CurveList(o.result.details.extraTzCurves); })
+      .def("load_distributions", &OutcomeDistributions)
+      .def("load_settlement", &OutcomeSettlement);
   m.def("run_project", &RunProject, py::arg("project"), py::arg("out_dir") = std::string(),
         py::arg("report") = true);
   m.def("run_samples", &RunSamples, py::arg("input_text"), py::arg("cpt_text"), py::arg("file_name"),

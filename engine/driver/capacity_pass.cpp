@@ -413,7 +413,7 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   if (pass == 1) return;
 
   if (ctx.report.keepsText()) io::WriteCapacityNotes(ctx.report, input.tension());
-  RunLoadTransfer(ctx);
+  if (!ctx.capacityOnly) RunLoadTransfer(ctx);
 }
 
 }  // namespace korva

@@ -318,6 +318,7 @@ void Run(RunContext& ctx, const RunRequest& request) {
     return;
   }
   ctx.plot.CheckNumberFields();
+  ctx.capacityOnly = request.capacityOnly && !ctx.keepsText();
   if (!ReadInput(ctx, request.inputText != nullptr ? static_cast<std::istream&>(text) : file)) return;
   if (file.is_open()) file.close();
   ctx.labels = io::SelectUnitLabels(ctx.input.unitSystem);

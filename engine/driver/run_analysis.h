@@ -40,6 +40,11 @@ struct RunRequest {
   const std::string* cptText = nullptr;
   OutputTarget reportTarget = OutputTarget::kFile;
   OutputTarget plotTarget = OutputTarget::kFile;
+  /// The capacity tables alone: the load-transfer stage (t-z and Q-w curves, load
+  /// settlement, verification curves) is left out. For callers that read only capacities,
+  /// such as the samples of a probabilistic study; honoured only when neither the report
+  /// nor the plot data is kept, so that no written output lacks its sections.
+  bool capacityOnly = false;
 };
 
 /// Result of one method at the full embedded length.

@@ -85,6 +85,8 @@ struct RunContext {
   std::unique_ptr<ResultStores, ResultStoresDelete> stores = NewResultStores();
   UsaceClassStresses usaceClassStresses;
   bool userMethodComputed = false;
+  /// The run ends after the capacity tables (see RunRequest::capacityOnly).
+  bool capacityOnly = false;
 
 
   MethodRun& method(DesignMethod m) { return stores->methods[static_cast<std::size_t>(MethodIndex(m))]; }

@@ -3,6 +3,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "common/shared_limits.h"
 
@@ -17,40 +22,59 @@ inline constexpr int kMaxSectionRows = 100;    // cross-section area rows along 
 inline constexpr int kMaxPathLength = 255;     // characters of a path in the run-names file
 inline constexpr int kTextRecordLength = 72;   // characters kept of the title records
 
-/// A fixed-capacity sequence: a std::array plus a count. `push` refuses to write past
-/// the capacity instead of overflowing.
+/// A fixed-capacity sequence: storage for N items plus a count. `push` refuses to write
+/// past the capacity instead of overflowing. Only the first `size()` items exist: the
+/// storage beyond them is left as obtained, so that a run's context (several hundred
+/// kilobytes of capacity, of which a run uses a little) costs nothing to create. Builds
+/// with KORVA_CHECK_BOUNDS (the sanitizer and fuzzing builds) stop at any access past the
+/// count.
 template <typename T, std::size_t N>
 class Bounded {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "bounded items are plain values, copied as bytes");
+
  public:
   static constexpr std::size_t kCapacity = N;
 
   /// Appends `value`; returns false (and stores nothing) when the sequence is full.
   bool push(const T& value) {
     if (count_ >= N) return false;
-    items_[count_++] = value;
+    std::construct_at(data() + count_, value);
+    ++count_;
     return true;
   }
   void clear() { count_ = 0; }
-  /// Sets the count to `n` (at most the capacity) without touching the items.
-  bool resize(std::size_t n) {
-    if (n > N) return false;
-    count_ = n;
-    return true;
-  }
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  T& operator[](std::size_t i) { return items_[i]; }
-  const T& operator[](std::size_t i) const { return items_[i]; }
-  T& back() { return items_[count_ - 1]; }
-  const T& back() const { return items_[count_ - 1]; }
-  T* begin() { return items_.data(); }
-  T* end() { return items_.data() + count_; }
-  const T* begin() const { return items_.data(); }
-  const T* end() const { return items_.data() + count_; }
+  T& operator[](std::size_t i) {
+    CheckIndex(i);
+    return data()[i];
+  }
+  const T& operator[](std::size_t i) const {
+    CheckIndex(i);
+    return data()[i];
+  }
+  T& back() { return (*this)[count_ - 1]; }
+  const T& back() const { return (*this)[count_ - 1]; }
+  T* begin() { return data(); }
+  T* end() { return data() + count_; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + count_; }
 
  private:
-  std::array<T, N> items_{};
+  T* data() { return std::launder(reinterpret_cast<T*>(storage_)); }
+  const T* data() const { return std::launder(reinterpret_cast<const T*>(storage_)); }
+  void CheckIndex([[maybe_unused]] std::size_t i) const {
+#ifdef KORVA_CHECK_BOUNDS
+    if (i >= count_) {
+      std::fprintf(stderr, "bounded sequence read past its %zu items at index %zu\n", count_, i);
+      std::abort();
+    }
+#endif
+  }
+
+  alignas(T) std::byte storage_[N * sizeof(T)];
   std::size_t count_ = 0;
 };
 

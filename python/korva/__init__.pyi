@@ -197,7 +197,6 @@ class Curve:
     x: np.ndarray
     y: np.ndarray
 
-@dataclass
 class MethodResult:
     code: int
     name: str
@@ -207,27 +206,41 @@ class MethodResult:
     total: np.ndarray
     unit_skin_friction: np.ndarray
     plug_flag: np.ndarray
-    units: dict[str, str] = ...
-    tension: bool = ...
+    units: dict[str, str]
+    tension: bool
+    def __init__(self, code: int, name: str, penetration: np.ndarray | None = None,
+                 skin_friction: np.ndarray | None = None, end_bearing: np.ndarray | None = None,
+                 total: np.ndarray | None = None, unit_skin_friction: np.ndarray | None = None,
+                 plug_flag: np.ndarray | None = None, units: dict[str, str] | None = None,
+                 tension: bool = False) -> None: ...
     def to_dataframe(self) -> Any: ...  # pandas.DataFrame
 
-@dataclass
 class Results:
     status: int
     message: str
     unit_system: str
     tension: bool
     units: dict[str, str]
-    methods: dict[str, MethodResult] = ...
-    summaries: list[dict[str, Any]] = ...
-    load_transfer_method: int = ...
-    tz_curves: list[Curve] = ...
-    tip_curve: Curve | None = ...
-    extra_tz_curves: list[Curve] = ...
-    load_distributions: list[dict[str, np.ndarray]] = ...
-    load_settlement: dict[str, np.ndarray] = ...
-    report: str = ...
-    console: list[str] = ...
+    methods: dict[str, MethodResult]
+    summaries: list[dict[str, Any]]
+    load_transfer_method: int
+    tz_curves: list[Curve]
+    tip_curve: Curve | None
+    extra_tz_curves: list[Curve]
+    load_distributions: list[dict[str, np.ndarray]]
+    load_settlement: dict[str, np.ndarray]
+    report: str
+    console: list[str]
+    load_test: dict[str, Any] | None
+    messages: list[str]
+    def __init__(self, status: int, message: str, unit_system: str, tension: bool, units: dict[str, str],
+                 methods: dict[str, MethodResult] | None = None, summaries: list[dict[str, Any]] | None = None,
+                 load_transfer_method: int = 0, tz_curves: list[Curve] | None = None,
+                 tip_curve: Curve | None = None, extra_tz_curves: list[Curve] | None = None,
+                 load_distributions: list[dict[str, np.ndarray]] | None = None,
+                 load_settlement: dict[str, np.ndarray] | None = None, report: str = "",
+                 console: list[str] | None = None, load_test: dict[str, Any] | None = None,
+                 messages: list[str] | None = None) -> None: ...
     def to_dataframe(self, table: str = "capacity") -> Any: ...  # pandas.DataFrame
     def plot(self, ax: Any = None, methods: Sequence[str | int] | None = None) -> Any: ...  # matplotlib Axes
     def _repr_html_(self) -> str: ...

@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import json
 import os
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 import numpy as np
 
@@ -31,20 +31,62 @@ class Curve:
     y: np.ndarray
 
 
-@dataclass(repr=False)
-class MethodResult:
-    """The capacity table of one method: one entry per printed penetration."""
+# The columns of a capacity table, in the order the engine's outcome numbers them.
+_COLUMNS = ("penetration", "skin_friction", "end_bearing", "total", "unit_skin_friction", "plug_flag")
 
-    code: int
-    name: str
-    penetration: np.ndarray
-    skin_friction: np.ndarray
-    end_bearing: np.ndarray  # self weight in tension
-    total: np.ndarray
-    unit_skin_friction: np.ndarray
-    plug_flag: np.ndarray  # 2 where the plug friction of an open pile controls the tip
-    units: dict = field(default_factory=dict)
-    tension: bool = False
+
+def _lazy_column(index: int):
+    name = _COLUMNS[index]
+
+    def get(self):
+        value = self._columns.get(name)
+        if value is None:
+            value = self._outcome.column(self._index, index) if self._outcome is not None else np.array([])
+            self._columns[name] = value
+        return value
+
+    def set(self, value):
+        self._columns[name] = value
+
+    return property(get, set)
+
+
+class MethodResult:
+    """The capacity table of one method: one entry per printed penetration.
+
+    ``code`` and ``name`` name the method; ``penetration``, ``skin_friction``,
+    ``end_bearing`` (self weight in tension), ``total``, ``unit_skin_friction`` and
+    ``plug_flag`` (2 where the plug friction of an open pile controls the tip) are numpy
+    arrays, converted from the engine's values when first read; ``units`` and ``tension``
+    are those of the run."""
+
+    penetration = _lazy_column(0)
+    skin_friction = _lazy_column(1)
+    end_bearing = _lazy_column(2)
+    total = _lazy_column(3)
+    unit_skin_friction = _lazy_column(4)
+    plug_flag = _lazy_column(5)
+
+    def __init__(self, code: int, name: str, penetration=None, skin_friction=None, end_bearing=None, total=None,
+                 unit_skin_friction=None, plug_flag=None, units: dict | None = None, tension: bool = False,
+                 *, _outcome=None, _index: int = 0):
+        self.code = code
+        self.name = name
+        self.units = {} if units is None else units
+        self.tension = tension
+        self._outcome = _outcome
+        self._index = _index
+        given = (penetration, skin_friction, end_bearing, total, unit_skin_friction, plug_flag)
+        self._columns = {name: value for name, value in zip(_COLUMNS, given) if value is not None}
+
+    def __getstate__(self):
+        state = {k: v for k, v in self.__dict__.items() if k not in ("_outcome", "_columns")}
+        state["_columns"] = {name: getattr(self, name) for name in _COLUMNS}
+        return state
+
+    def __setstate__(self, state):
+        self.__dict__.update(state)
+        self._outcome = None
 
     def to_dataframe(self):
         """The table as a pandas DataFrame, units in the column names ("penetration [ft]")."""
@@ -54,30 +96,99 @@ class MethodResult:
         return _native.method_repr(self)
 
 
-@dataclass(repr=False)
-class Results:
-    """Everything one run gave, in the units named by ``units``."""
+# The load-transfer parts of a run's results: converted from the engine's arrays when
+# first read, since most callers (tables of capacity, studies) never read them.
+_LOAD_TRANSFER_PARTS = ("tz_curves", "tip_curve", "extra_tz_curves", "load_distributions", "load_settlement")
 
-    status: int
-    message: str
-    unit_system: str
-    tension: bool
-    units: dict
-    methods: dict = field(default_factory=dict)
-    summaries: list = field(default_factory=list)
-    load_transfer_method: int = 0
-    tz_curves: list = field(default_factory=list)
-    tip_curve: Curve | None = None
-    extra_tz_curves: list = field(default_factory=list)
-    load_distributions: list = field(default_factory=list)
-    load_settlement: dict = field(default_factory=dict)
-    report: str = ""
-    console: list = field(default_factory=list)
-    #: The comparison with the project's load test (see korva._load_test), or None.
-    load_test: dict | None = None
-    # The run's warnings: inputs it could not use as entered and what it took instead
-    # (an unused CPT sounding, a missing value taken as 0 for a method and layer).
-    messages: list = field(default_factory=list)
+
+def _lazy_part(name: str):
+    def get(self):
+        value = self._parts.get(name, _UNSET)
+        if value is _UNSET:
+            value = _convert_part(self._outcome, name) if self._outcome is not None else _empty_part(name)
+            self._parts[name] = value
+        return value
+
+    def set(self, value):
+        self._parts[name] = value
+
+    return property(get, set)
+
+
+_UNSET = object()
+
+
+def _empty_part(name: str):
+    return None if name == "tip_curve" else {} if name == "load_settlement" else []
+
+
+def _convert_part(outcome, name: str):
+    if name == "tz_curves":
+        return [_curve(c) for c in outcome.tz_curves()]
+    if name == "extra_tz_curves":
+        return [_curve(c) for c in outcome.extra_tz_curves()]
+    if name == "tip_curve":
+        return _curve(outcome.tip_curve())
+    if name == "load_distributions":
+        return outcome.load_distributions()
+    return outcome.load_settlement()
+
+
+class Results:
+    """Everything one run gave, in the units named by ``units``: ``status``, ``message``,
+    ``unit_system``, ``tension``, ``units``, ``methods`` (name -> MethodResult),
+    ``summaries``, ``load_transfer_method``, ``tz_curves``, ``tip_curve``,
+    ``extra_tz_curves``, ``load_distributions``, ``load_settlement``, ``report``,
+    ``console``, ``load_test`` (the comparison with the project's load test, see
+    korva._load_test, or None) and ``messages`` (the run's warnings: inputs it could not use
+    as entered and what it took instead, such as an unused CPT sounding or a missing value
+    taken as 0 for a method and layer)."""
+
+    tz_curves = _lazy_part("tz_curves")
+    tip_curve = _lazy_part("tip_curve")
+    extra_tz_curves = _lazy_part("extra_tz_curves")
+    load_distributions = _lazy_part("load_distributions")
+    load_settlement = _lazy_part("load_settlement")
+
+    def __init__(self, status: int, message: str, unit_system: str, tension: bool, units: dict,
+                 methods: dict | None = None, summaries: list | None = None, load_transfer_method: int = 0,
+                 tz_curves: list | None = None, tip_curve: Curve | None = None,
+                 extra_tz_curves: list | None = None, load_distributions: list | None = None,
+                 load_settlement: dict | None = None, report: str = "", console: list | None = None,
+                 load_test: dict | None = None, messages: list | None = None, *, _outcome=None):
+        self.status = status
+        self.message = message
+        self.unit_system = unit_system
+        self.tension = tension
+        self.units = units
+        self.methods = {} if methods is None else methods
+        self.summaries = [] if summaries is None else summaries
+        self.load_transfer_method = load_transfer_method
+        self.report = report
+        self.console = [] if console is None else console
+        self.load_test = load_test
+        self.messages = [] if messages is None else messages
+        self._outcome = _outcome
+        self._parts = {}
+        given = {"tz_curves": tz_curves, "tip_curve": tip_curve, "extra_tz_curves": extra_tz_curves,
+                 "load_distributions": load_distributions, "load_settlement": load_settlement}
+        for name, value in given.items():
+            if value is not None:
+                self._parts[name] = value
+
+    def __getstate__(self):
+        # Pickled (e.g. sent between processes) with every part converted: the engine's
+        # arrays stay in this process.
+        state = {k: v for k, v in self.__dict__.items() if k not in ("_outcome", "_parts")}
+        for name in _LOAD_TRANSFER_PARTS:
+            state[name] = getattr(self, name)
+        return state
+
+    def __setstate__(self, state):
+        parts = {name: state.pop(name) for name in _LOAD_TRANSFER_PARTS}
+        self.__dict__.update(state)
+        self._outcome = None
+        self._parts = parts
 
     def to_dataframe(self, table: str = "capacity"):
         """A pandas DataFrame with the units in the column names: "capacity" (a row per
@@ -108,22 +219,19 @@ def _curve(d) -> Curve:
     return Curve(d["number"], d["depth"], d["x"], d["y"])
 
 
-def _results(d) -> Results:
+def _results(outcome) -> Results:
+    d = outcome.head()
     methods = {}
     units = _units(d["unit_system"])
-    for m in d["methods"]:
-        methods[m["name"]] = MethodResult(m["code"], m["name"], m["penetration"], m["skin_friction"],
-                                          m["end_bearing"], m["total"], m["unit_skin_friction"],
-                                          m["plug_flag"], units, bool(d["tension"]))
+    tension = bool(d["tension"])
+    for index, (code, name) in enumerate(d["methods"]):
+        methods[name] = MethodResult(code, name, units=units, tension=tension, _outcome=outcome, _index=index)
     return Results(
         status=d["status"], message=d["message"],
         unit_system="english" if d["unit_system"] == 1 else "si", tension=d["tension"],
         units=_units(d["unit_system"]), methods=methods, summaries=d["summaries"],
         load_transfer_method=d["load_transfer_method"],
-        tz_curves=[_curve(c) for c in d["tz_curves"]], tip_curve=_curve(d["tip_curve"]),
-        extra_tz_curves=[_curve(c) for c in d["extra_tz_curves"]],
-        load_distributions=d["load_distributions"], load_settlement=d["load_settlement"],
-        report=d["report"], console=d["console"], messages=list(d["warnings"]))
+        report=d["report"], console=d["console"], messages=list(d["warnings"]), _outcome=outcome)
 
 
 def load_test_path(project_file: str) -> str:

@@ -2,8 +2,12 @@
 // unchanged, other exact floats become their shortest text, other doubles stay as they are.
 #include "common/typed_number.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace korva {
 namespace {
@@ -36,6 +40,26 @@ TEST(TypedNumber, OtherDoublesAndNonFiniteValuesPassThrough) {
   EXPECT_EQ(TypedNumber(123.456789), 123.456789);
   EXPECT_TRUE(std::isnan(TypedNumber(std::nan(""))));
   EXPECT_EQ(TypedNumber(INFINITY), INFINITY);
+}
+
+TEST(TypedNumber, ShortTextsReadAsACorrectlyRoundingReaderReadsThem) {
+  // Every kind of float: random bit patterns over the whole range (subnormals, the
+  // exponent forms, the fixed forms), each compared with std::from_chars of its text.
+  std::mt19937 random(20261213);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint32_t bits = random();
+    float single;
+    std::memcpy(&single, &bits, sizeof single);
+    if (!std::isfinite(single)) continue;
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, single);
+    ASSERT_EQ(ec, std::errc());
+    double expected = 0.0;
+    std::from_chars(text, end, expected);
+    const double got = TypedNumber(static_cast<double>(single));
+    ASSERT_EQ(got, expected) << std::string(text, end);
+    ASSERT_EQ(std::signbit(got), std::signbit(expected)) << std::string(text, end);
+  }
 }
 
 }  // namespace

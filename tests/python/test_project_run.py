@@ -69,6 +69,12 @@ def test_results_equal_the_command_line_on_every_example(example, cli, tmp_path,
         np.testing.assert_array_equal(a.y, b.y)
     for key in r.load_settlement:
         np.testing.assert_array_equal(lean.load_settlement[key], r.load_settlement[key])
+    # The load-transfer parts, converted when first read, travel whole in a pickle.
+    copy = pickle.loads(pickle.dumps(korva.run(korva.Project.read(project_path), report=False)))
+    assert len(copy.tz_curves) == len(r.tz_curves) and len(copy.load_distributions) == len(r.load_distributions)
+    np.testing.assert_array_equal(copy.tip_curve.y, r.tip_curve.y)
+    np.testing.assert_array_equal(copy.load_settlement["tip_movement"], r.load_settlement["tip_movement"])
+    assert copy.methods.keys() == r.methods.keys() and copy.messages == r.messages
 
 
 def test_messages_name_an_unused_sounding_and_missing_values(example_copy):

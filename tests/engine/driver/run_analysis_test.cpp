@@ -312,6 +312,28 @@ TEST(InProcess, TextInputAndMemoryOutputEqualTheFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
     ExpectSameDetails(discarded, fromFiles);
     ExpectDetailsArePrinted(discarded, inMemory.plotText);
+
+    // Capacities alone (a study's samples): the same capacity tables, bit for bit, and
+    // no load-transfer stage; a kept report never loses its load-transfer sections.
+    request.capacityOnly = true;
+    const RunResult capacities = RunAnalysis(request);
+    ASSERT_EQ(capacities.status, 0) << capacities.message;
+    ASSERT_EQ(capacities.details.methods.size(), fromFiles.details.methods.size());
+    for (std::size_t m = 0; m < capacities.details.methods.size(); ++m) {
+      const auto& got = capacities.details.methods[m].rows;
+      const auto& want = fromFiles.details.methods[m].rows;
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].ultimateCapacity, want[i].ultimateCapacity);
+        EXPECT_EQ(got[i].skinFriction, want[i].skinFriction);
+        EXPECT_EQ(got[i].endBearing, want[i].endBearing);
+      }
+    }
+    EXPECT_EQ(capacities.warnings, fromFiles.warnings);
+    EXPECT_TRUE(capacities.details.settlement.empty() && capacities.details.tzCurves.empty());
+    request.reportTarget = OutputTarget::kMemory;
+    EXPECT_EQ(RunAnalysis(request).reportText, inMemory.reportText);
+    request.capacityOnly = false;
   }
   // Bad text input stops the run with the reader's message, as a bad file does.
   const std::string garbled = "title\r\n\r\n\r\n1 1 x\r\n";
