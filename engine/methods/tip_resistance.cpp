@@ -39,12 +39,39 @@ double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>
   return top + (bottom - top) * (std::min(z, seg.bottomDepth) - seg.topDepth) / span;
 }
 
+// Integrals over every whole increment of a quantity linear within each increment
+// (`ends`) and of a quantity constant within each increment (`perIncrement`): every
+// window that holds an increment whole adds the same two terms for it.
+struct WholeIncrementIntegrals {
+  std::array<double, kMaxIncrements> linear;
+  std::array<double, kMaxIncrements> constant;
+};
+
+// Integral over [lo, hi] within increment `k` of the quantity linear within it.
+double LinearIntegral(const Increment& seg, const std::array<double, kMaxEnds>& ends, int k, double lo, double hi) {
+  const double span = seg.bottomDepth - seg.topDepth;
+  const auto at = [&](double z) { return ends[2 * k] + (ends[2 * k + 1] - ends[2 * k]) * (z - seg.topDepth) / span; };
+  return (hi - lo) * 0.5 * (at(lo) + at(hi));
+}
+
+void IntegrateWholeIncrements(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends,
+                              const std::array<double, kMaxIncrements>& perIncrement,
+                              WholeIncrementIntegrals& whole) {
+  for (int k = 0; k < profile.segmentCount(); ++k) {
+    const Increment& seg = profile.increments[k];
+    // An increment without length adds nothing to any window.
+    if (!(seg.bottomDepth > seg.topDepth)) continue;
+    whole.linear[k] = LinearIntegral(seg, ends, k, seg.topDepth, seg.bottomDepth);
+    whole.constant[k] = (seg.bottomDepth - seg.topDepth) * perIncrement[k];
+  }
+}
+
 // Integral over [from, to] of a quantity linear within each increment (`ends`) and of a
-// quantity constant within each increment (`perIncrement`). Below the last increment the
-// last values continue.
+// quantity constant within each increment (`perIncrement`), with `whole` the integrals
+// over each whole increment. Below the last increment the last values continue.
 std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends,
-                                          const std::array<double, kMaxIncrements>& perIncrement, double from,
-                                          double to) {
+                                          const std::array<double, kMaxIncrements>& perIncrement,
+                                          const WholeIncrementIntegrals& whole, double from, double to) {
   double linear = 0.0;
   double constant = 0.0;
   const int n = profile.segmentCount();
@@ -57,10 +84,13 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
     const double lo = std::max(from, seg.topDepth);
     const double hi = std::min(to, seg.bottomDepth);
     if (hi <= lo) continue;
-    const double span = seg.bottomDepth - seg.topDepth;
-    const auto at = [&](double z) { return ends[2 * k] + (ends[2 * k + 1] - ends[2 * k]) * (z - seg.topDepth) / span; };
-    linear += (hi - lo) * 0.5 * (at(lo) + at(hi));
-    constant += (hi - lo) * perIncrement[k];
+    if (lo == seg.topDepth && hi == seg.bottomDepth) {
+      linear += whole.linear[k];
+      constant += whole.constant[k];
+    } else {
+      linear += LinearIntegral(seg, ends, k, lo, hi);
+      constant += (hi - lo) * perIncrement[k];
+    }
   }
   const double bottom = n > 0 ? profile.increments[n - 1].bottomDepth : 0.0;
   if (n > 0 && to > bottom) {
@@ -203,6 +233,8 @@ struct PluggedBase {
   }
   EndValues bearing;
   std::array<double, kMaxIncrements> limitForce;
+  // Integrals of the bearing and the limiting force over each whole increment.
+  WholeIncrementIntegrals whole;
 };
 
 void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
@@ -222,6 +254,7 @@ void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitT
     }
     base.limitForce[k] = tipArea * in.profile.increments[k].maxUnitBearing;
   }
+  IntegrateWholeIncrements(in.profile, base.bearing, base.limitForce, base.whole);
 }
 
 // 5. Coring resistance at node `j` (depth `z`): only the plug friction along the end
@@ -240,7 +273,7 @@ double CoringAtNode(const SegmentProfile& profile, const EndValues& plug, const 
 double PluggedAtNode(const SegmentProfile& profile, const PluggedBase& base, const TipSection& section, double z) {
   const double window = 1.5 * section.odLength;
   const double from = z - window < sp(1.0e-4f) ? 0.0 : z - window;
-  const auto [bearing, limit] = IntegrateWindow(profile, base.bearing, base.limitForce, from, z + window);
+  const auto [bearing, limit] = IntegrateWindow(profile, base.bearing, base.limitForce, base.whole, from, z + window);
   const double meanBearing = bearing / (3.0 * section.odLength);
   const double meanLimit = limit / (3.0 * section.odLength);
   return meanBearing - meanLimit > kDepthTolerance ? meanLimit : meanBearing;

@@ -102,18 +102,26 @@ void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& inpu
 
 int IncrementContaining(const SegmentProfile& profile, double z) {
   // The increments above the one sought are those whose bottom lies more than the
-  // tolerance above z; they form the top of the profile.
-  int lo = 0;
-  int hi = profile.segmentCount() - 1;
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (z - profile.increments[mid].bottomDepth > kDepthTolerance) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
+  // tolerance above z; they form the top of the profile, as the bottoms grow down it.
+  const int n = profile.segmentCount();
+  if (n == 0) return 0;
+  const auto above = [&](int k) { return z - profile.increments[k].bottomDepth > kDepthTolerance; };
+  // The increments are equally long from the ground line, so the depth over that length
+  // lands on the sought increment or next to it; the walks below settle the boundary
+  // exactly as a search over the whole profile would.
+  const double length = profile.increments[0].bottomDepth - profile.increments[0].topDepth;
+  int k = 0;
+  if (length > 0.0) {
+    const double guess = z / length;
+    if (guess >= n - 1) {
+      k = n - 1;
+    } else if (guess > 0.0) {
+      k = static_cast<int>(guess);
     }
   }
-  return lo;
+  while (k < n - 1 && above(k)) ++k;
+  while (k > 0 && !above(k - 1)) --k;
+  return k;
 }
 
 void BuildPileNodes(const SegmentProfile& profile, double incrementLength, int nodeCount,

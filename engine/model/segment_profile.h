@@ -36,8 +36,9 @@ struct SegmentProfile {
 
 /// Returns the index of the increment that contains depth `z`: the first whose bottom lies
 /// no more than kDepthTolerance above `z`, or the last increment for a depth below the
-/// profile (0 for an empty profile). The increments' bottom depths grow down the profile,
-/// so the search halves the range at each step.
+/// profile (0 for an empty profile). The increments' bottom depths grow down the profile;
+/// the search starts at the increment the depth falls in when all are equally long and
+/// walks from there, so it costs a few comparisons.
 int IncrementContaining(const SegmentProfile& profile, double z);
 
 /// Pile nodes: the penetrations of the tip at which the capacity is evaluated.
