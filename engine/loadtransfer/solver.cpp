@@ -16,18 +16,69 @@ constexpr double kInchesPerMetre = sp(39.37f);
 constexpr std::array<double, kTipMovements> kTipMovementsInches{
     sp(0.0001f), sp(0.001f), sp(0.005f), sp(0.01f), sp(0.05f), sp(0.1f), 0.5, 1.0, 2.0};
 
-// Linear interpolation in a curve of increasing x; beyond the last point the last y holds.
-double CurveValue(const std::array<double, kCurvePoints>& x, const std::array<double, kCurvePoints>& y, double at) {
-  if (at <= x[0]) return y[0];
-  for (int i = 1; i < kCurvePoints; ++i) {
-    if (at <= x[i]) {
-      const double span = x[i] - x[i - 1];
-      if (span <= 0.0) return y[i];
-      return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / span;
-    }
-  }
-  return y[kCurvePoints - 1];
+using CurveAxis = std::array<double, kCurvePoints>;
+
+// Position of `at` on the abscissa of a curve: the first point whose x is not below it,
+// kCurvePoints beyond the last point.
+int PositionOn(const CurveAxis& x, double at) {
+  int i = 0;
+  while (i < kCurvePoints && !(at <= x[i])) ++i;
+  return i;
 }
+
+// The same position on an abscissa that never decreases, walked to from `from` (a
+// position found before for a nearby value): with x in order the points below `at` come
+// first, so the walk ends where the scan from the first point would.
+int PositionOnOrdered(const CurveAxis& x, double at, int from) {
+  int i = from;
+  while (i < kCurvePoints && !(at <= x[i])) ++i;
+  while (i > 0 && at <= x[i - 1]) --i;
+  return i;
+}
+
+// Linear interpolation in a curve of increasing x at `at`, whose position on x is
+// `position`; before the first point the first y, beyond the last point the last y.
+double CurveValueAt(const CurveAxis& x, const CurveAxis& y, double at, int position) {
+  if (position == 0) return y[0];
+  if (position == kCurvePoints) return y[kCurvePoints - 1];
+  const int i = position;
+  const double span = x[i] - x[i - 1];
+  if (span <= 0.0) return y[i];
+  return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / span;
+}
+
+double CurveValue(const CurveAxis& x, const CurveAxis& y, double at) {
+  return CurveValueAt(x, y, at, PositionOn(x, at));
+}
+
+bool NeverDecreases(const CurveAxis& x) {
+  for (int i = 1; i < kCurvePoints; ++i) {
+    if (!(x[i - 1] <= x[i])) return false;
+  }
+  return true;
+}
+
+// Where the solver last read each location's curve. The movement of a segment changes
+// little from one repetition to the next, and from one segment to the one above, so the
+// reading of a curve whose movements are in order starts from there. Held for one solve.
+struct CurvePositions {
+  explicit CurvePositions(const LoadTransferCurves& curves) {
+    const std::size_t n = curves.locations.size();
+    ordered.resize(n);
+    last.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) ordered[i] = NeverDecreases(curves.locations[i].z);
+  }
+
+  int On(const TzCurve& curve, int location, double movement) {
+    const auto k = static_cast<std::size_t>(location);
+    if (!ordered[k]) return PositionOn(curve.z, movement);
+    last[k] = PositionOnOrdered(curve.z, movement, last[k]);
+    return last[k];
+  }
+
+  std::vector<bool> ordered;
+  std::vector<int> last;
+};
 
 }  // namespace
 
@@ -42,13 +93,19 @@ int LocationAt(const LoadTransferCurves& curves, double depth) {
   return i;
 }
 
-// t at `depth` for pile movement `movement`, with location `i` from LocationAt.
-double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double depth, double movement) {
+// t at `depth` for pile movement `movement`, with location `i` from LocationAt; the
+// curves are read from the positions in `positions` when given.
+double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double depth, double movement,
+                              CurvePositions* positions) {
   const TzCurve& lower = curves.locations[i];
-  const double tLower = CurveValue(lower.z, lower.t, movement);
+  const auto valueOn = [&](const TzCurve& curve, int location) {
+    const int position = positions ? positions->On(curve, location, movement) : PositionOn(curve.z, movement);
+    return CurveValueAt(curve.z, curve.t, movement, position);
+  };
+  const double tLower = valueOn(lower, i);
   if (i == 0 || lower.depth < depth) return tLower;
   const TzCurve& upper = curves.locations[i - 1];
-  const double tUpper = CurveValue(upper.z, upper.t, movement);
+  const double tUpper = valueOn(upper, i - 1);
   const double span = lower.depth - upper.depth;
   if (span <= 0.0) return tLower;
   return tUpper + (tLower - tUpper) * (depth - upper.depth) / span;
@@ -58,7 +115,7 @@ double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double de
 
 double UnitTransferAt(const LoadTransferCurves& curves, double depth, double movement) {
   if (curves.locations.empty()) return 0.0;
-  return UnitTransferAtLocation(curves, LocationAt(curves, depth), depth, movement);
+  return UnitTransferAtLocation(curves, LocationAt(curves, depth), depth, movement, nullptr);
 }
 
 StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
@@ -124,6 +181,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
                                              curves.locations.empty() ? 0 : LocationAt(curves, midDepth)};
   }
 
+  CurvePositions positions(curves);
   for (int n = 0; n < kTipMovements; ++n) {
     const double tipMovement = english ? kTipMovementsInches[n] : kTipMovementsInches[n] / kInchesPerMetre;
     // Beyond the last point of the tip curve the last load holds.
@@ -143,7 +201,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
       for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
         const double t = curves.locations.empty()
                              ? 0.0
-                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement);
+                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement, &positions);
         const double transferred = t * kPi * diameter * delta;
         loadAbove = loadBelow + transferred;
         averageLoad = loadBelow + transferred / 2.0;
