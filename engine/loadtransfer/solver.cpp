@@ -26,16 +26,6 @@ int PositionOn(const CurveAxis& x, double at) {
   return i;
 }
 
-// The same position on an abscissa that never decreases, walked to from `from` (a
-// position found before for a nearby value): with x in order the points below `at` come
-// first, so the walk ends where the scan from the first point would.
-int PositionOnOrdered(const CurveAxis& x, double at, int from) {
-  int i = from;
-  while (i < kCurvePoints && !(at <= x[i])) ++i;
-  while (i > 0 && at <= x[i - 1]) --i;
-  return i;
-}
-
 // Linear interpolation in a curve of increasing x at `at`, whose position on x is
 // `position`; before the first point the first y, beyond the last point the last y.
 double CurveValueAt(const CurveAxis& x, const CurveAxis& y, double at, int position) {
@@ -51,35 +41,6 @@ double CurveValue(const CurveAxis& x, const CurveAxis& y, double at) {
   return CurveValueAt(x, y, at, PositionOn(x, at));
 }
 
-bool NeverDecreases(const CurveAxis& x) {
-  for (int i = 1; i < kCurvePoints; ++i) {
-    if (!(x[i - 1] <= x[i])) return false;
-  }
-  return true;
-}
-
-// Where the solver last read each location's curve. The movement of a segment changes
-// little from one repetition to the next, and from one segment to the one above, so the
-// reading of a curve whose movements are in order starts from there. Held for one solve.
-struct CurvePositions {
-  explicit CurvePositions(const LoadTransferCurves& curves) {
-    const std::size_t n = curves.locations.size();
-    ordered.resize(n);
-    last.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) ordered[i] = NeverDecreases(curves.locations[i].z);
-  }
-
-  int On(const TzCurve& curve, int location, double movement) {
-    const auto k = static_cast<std::size_t>(location);
-    if (!ordered[k]) return PositionOn(curve.z, movement);
-    last[k] = PositionOnOrdered(curve.z, movement, last[k]);
-    return last[k];
-  }
-
-  std::vector<bool> ordered;
-  std::vector<int> last;
-};
-
 }  // namespace
 
 namespace {
@@ -93,29 +54,34 @@ int LocationAt(const LoadTransferCurves& curves, double depth) {
   return i;
 }
 
-// t at `depth` for pile movement `movement`, with location `i` from LocationAt; the
-// curves are read from the positions in `positions` when given.
+// t at `depth` for pile movement `movement`, with location `i` from LocationAt. When
+// `sameMovements` the curve above location `i` has the same movements, so the movement
+// falls at the same position on both curves and is looked for once.
 double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double depth, double movement,
-                              CurvePositions* positions) {
+                              bool sameMovements) {
   const TzCurve& lower = curves.locations[i];
-  const auto valueOn = [&](const TzCurve& curve, int location) {
-    const int position = positions ? positions->On(curve, location, movement) : PositionOn(curve.z, movement);
-    return CurveValueAt(curve.z, curve.t, movement, position);
-  };
-  const double tLower = valueOn(lower, i);
+  const int position = PositionOn(lower.z, movement);
+  const double tLower = CurveValueAt(lower.z, lower.t, movement, position);
   if (i == 0 || lower.depth < depth) return tLower;
   const TzCurve& upper = curves.locations[i - 1];
-  const double tUpper = valueOn(upper, i - 1);
+  const double tUpper =
+      CurveValueAt(upper.z, upper.t, movement, sameMovements ? position : PositionOn(upper.z, movement));
   const double span = lower.depth - upper.depth;
   if (span <= 0.0) return tLower;
   return tUpper + (tLower - tUpper) * (depth - upper.depth) / span;
+}
+
+// True when location `i` and the one above it have the same curve movements.
+bool SameMovementsAsAbove(const LoadTransferCurves& curves, int i) {
+  return i > 0 && curves.locations[i].z == curves.locations[i - 1].z;
 }
 
 }  // namespace
 
 double UnitTransferAt(const LoadTransferCurves& curves, double depth, double movement) {
   if (curves.locations.empty()) return 0.0;
-  return UnitTransferAtLocation(curves, LocationAt(curves, depth), depth, movement, nullptr);
+  const int i = LocationAt(curves, depth);
+  return UnitTransferAtLocation(curves, i, depth, movement, SameMovementsAsAbove(curves, i));
 }
 
 StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
@@ -166,22 +132,24 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
   if (segmentCount < 1) return;
   const double delta = length / segmentCount;
 
-  // Each segment's mid-depth, its axial stiffness and the curve location governing it are
-  // the same for every tip movement: found once.
+  // Each segment's mid-depth, its axial stiffness, the curve location governing it and
+  // whether that location's movements are those of the one above are the same for every
+  // tip movement: found once.
   struct Segment {
     double midDepth;
     double ae;
     int location;
+    bool sameMovements;
   };
   std::vector<Segment> segments(static_cast<std::size_t>(segmentCount));
   for (int k = 0; k < segmentCount; ++k) {
     const double bottomDepth = length - k * delta;
     const double midDepth = bottomDepth - delta / 2.0;
-    segments[static_cast<std::size_t>(k)] = {midDepth, AxialStiffnessAt(stiffness, midDepth),
-                                             curves.locations.empty() ? 0 : LocationAt(curves, midDepth)};
+    const int location = curves.locations.empty() ? 0 : LocationAt(curves, midDepth);
+    segments[static_cast<std::size_t>(k)] = {midDepth, AxialStiffnessAt(stiffness, midDepth), location,
+                                             SameMovementsAsAbove(curves, location)};
   }
 
-  CurvePositions positions(curves);
   for (int n = 0; n < kTipMovements; ++n) {
     const double tipMovement = english ? kTipMovementsInches[n] : kTipMovementsInches[n] / kInchesPerMetre;
     // Beyond the last point of the tip curve the last load holds.
@@ -201,7 +169,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
       for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
         const double t = curves.locations.empty()
                              ? 0.0
-                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement, &positions);
+                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement, segment.sameMovements);
         const double transferred = t * kPi * diameter * delta;
         loadAbove = loadBelow + transferred;
         averageLoad = loadBelow + transferred / 2.0;
