@@ -81,16 +81,19 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
   for (int k = first; k < n; ++k) {
     const Increment& seg = profile.increments[k];
     if (seg.topDepth >= to) break;
+    if (from <= seg.topDepth && seg.bottomDepth <= to) {
+      // The whole increment lies in the window.
+      if (seg.bottomDepth > seg.topDepth) {
+        linear += whole.linear[k];
+        constant += whole.constant[k];
+      }
+      continue;
+    }
     const double lo = std::max(from, seg.topDepth);
     const double hi = std::min(to, seg.bottomDepth);
     if (hi <= lo) continue;
-    if (lo == seg.topDepth && hi == seg.bottomDepth) {
-      linear += whole.linear[k];
-      constant += whole.constant[k];
-    } else {
-      linear += LinearIntegral(seg, ends, k, lo, hi);
-      constant += (hi - lo) * perIncrement[k];
-    }
+    linear += LinearIntegral(seg, ends, k, lo, hi);
+    constant += (hi - lo) * perIncrement[k];
   }
   const double bottom = n > 0 ? profile.increments[n - 1].bottomDepth : 0.0;
   if (n > 0 && to > bottom) {
