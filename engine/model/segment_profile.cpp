@@ -1,7 +1,9 @@
 // The increment profile down to the bottom of the soil, its stresses and the pile nodes.
 #include "engine/model/segment_profile.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/model/spt_friction_angle.h"
@@ -9,6 +11,8 @@
 
 namespace korva {
 namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 long long WholeIncrements(double length, double incrementLength) {
   const double ratio = length / incrementLength + kDepthTolerance;
@@ -196,6 +200,10 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
   state.criticalDepth = 0.0;
   profile.limitedEffectiveStress[0] = profile.effectiveStress[0];
   profile.limitedEffectiveStress[0].top = 0.0;
+  // The stress at the critical depth depends on that depth alone, which changes only
+  // where the sand's friction angle changes class: found again only then.
+  std::optional<double> stressAtCriticalDepth;
+  double stressAtCriticalDepthOf = 0.0;
   for (int j = 1; j < n; ++j) {
     const Increment& seg = profile.increments[j];
     if (IsSand(seg)) {
@@ -207,7 +215,10 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
     }
 
     double limited = profile.effectiveStress[j].bottom;
-    if (state.criticalDepth <= seg.bottomDepth) {
+    if (state.criticalDepth <= seg.bottomDepth && stressAtCriticalDepth.has_value() &&
+        SameBits(stressAtCriticalDepthOf, state.criticalDepth)) {
+      limited = *stressAtCriticalDepth;
+    } else if (state.criticalDepth <= seg.bottomDepth) {
       // k is the increment above the one that contains the critical depth; the stress
       // there is carried down with k's unit weight.
       // The first increment from the second on whose bottom reaches the critical depth
@@ -226,6 +237,8 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
       const Increment& upper = profile.increments[k];
       limited = (state.criticalDepth - upper.topDepth) * upper.unitWeight / weightScale +
                 profile.effectiveStress[k].top;
+      stressAtCriticalDepth = limited;
+      stressAtCriticalDepthOf = state.criticalDepth;
     }
     profile.limitedEffectiveStress[j] = {profile.limitedEffectiveStress[j - 1].bottom, limited};
   }
