@@ -45,6 +45,8 @@ double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>
 struct WholeIncrementIntegrals {
   std::array<double, kMaxIncrements> linear;
   std::array<double, kMaxIncrements> constant;
+  // Every increment has a length, and tops and bottoms never rise down the profile.
+  bool ordered = true;
 };
 
 // Integral over [lo, hi] within increment `k` of the quantity linear within it.
@@ -57,10 +59,18 @@ double LinearIntegral(const Increment& seg, const std::array<double, kMaxEnds>& 
 void IntegrateWholeIncrements(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends,
                               const std::array<double, kMaxIncrements>& perIncrement,
                               WholeIncrementIntegrals& whole) {
+  whole.ordered = true;
   for (int k = 0; k < profile.segmentCount(); ++k) {
     const Increment& seg = profile.increments[k];
+    if (k > 0) {
+      const Increment& above = profile.increments[k - 1];
+      if (!(above.topDepth <= seg.topDepth && above.bottomDepth <= seg.bottomDepth)) whole.ordered = false;
+    }
     // An increment without length adds nothing to any window.
-    if (!(seg.bottomDepth > seg.topDepth)) continue;
+    if (!(seg.bottomDepth > seg.topDepth)) {
+      whole.ordered = false;
+      continue;
+    }
     whole.linear[k] = LinearIntegral(seg, ends, k, seg.topDepth, seg.bottomDepth);
     whole.constant[k] = (seg.bottomDepth - seg.topDepth) * perIncrement[k];
   }
@@ -86,6 +96,15 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
       if (seg.bottomDepth > seg.topDepth) {
         linear += whole.linear[k];
         constant += whole.constant[k];
+      }
+      // In an ordered profile the increments that follow lie in the window whole down to
+      // the first that reaches below it.
+      if (whole.ordered) {
+        while (k + 1 < n && profile.increments[k + 1].bottomDepth <= to) {
+          ++k;
+          linear += whole.linear[k];
+          constant += whole.constant[k];
+        }
       }
       continue;
     }

@@ -111,18 +111,17 @@ int IncrementContaining(const SegmentProfile& profile, double z) {
   if (n == 0) return 0;
   const auto above = [&](int k) { return z - profile.increments[k].bottomDepth > kDepthTolerance; };
   // The increments are equally long from the ground line, so the depth over that length
-  // lands on the sought increment or next to it (a depth on a bottom belongs to the
-  // increment above); the walks below settle the boundary exactly as a search over the
-  // whole profile would.
+  // lands on the sought increment or next to it (half an increment up, as a depth on a
+  // bottom belongs to the increment above); the walks below settle the boundary exactly
+  // as a search over the whole profile would.
   const double length = profile.increments[0].bottomDepth - profile.increments[0].topDepth;
   int k = 0;
   if (length > 0.0) {
-    const double guess = z / length;
+    const double guess = z / length - 0.5;
     if (guess >= n - 1) {
       k = n - 1;
     } else if (guess > 0.0) {
       k = static_cast<int>(guess);
-      if (k == guess && k > 0) --k;
     }
   }
   while (k < n - 1 && above(k)) ++k;
