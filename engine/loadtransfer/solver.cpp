@@ -41,10 +41,6 @@ double CurveValue(const CurveAxis& x, const CurveAxis& y, double at) {
   return CurveValueAt(x, y, at, PositionOn(x, at));
 }
 
-}  // namespace
-
-namespace {
-
 // Index of the curve location that governs `depth`: the first not above it, the last one
 // at most. The profile must have a location.
 int LocationAt(const LoadTransferCurves& curves, double depth) {
@@ -54,34 +50,49 @@ int LocationAt(const LoadTransferCurves& curves, double depth) {
   return i;
 }
 
-// t at `depth` for pile movement `movement`, with location `i` from LocationAt. When
-// `sameMovements` the curve above location `i` has the same movements, so the movement
-// falls at the same position on both curves and is looked for once.
-double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double depth, double movement,
-                              bool sameMovements) {
-  const TzCurve& lower = curves.locations[i];
-  const int position = PositionOn(lower.z, movement);
-  const double tLower = CurveValueAt(lower.z, lower.t, movement, position);
-  if (i == 0 || lower.depth < depth) return tLower;
+// The curves that give t at one depth: the curve of the governing location and, where
+// the depth lies above that location, the curve above it to interpolate with in depth.
+struct CurvesAtDepth {
+  const TzCurve* lower = nullptr;
+  const TzCurve* upper = nullptr;
+  // The upper curve has the same movements, so a movement falls at the same position on
+  // both curves and is looked for once.
+  bool sameMovements = false;
+  double belowUpper = 0.0;  // depth below the upper location
+  double span = 0.0;        // from the upper to the lower location
+};
+
+// The curves at `depth`, with location `i` from LocationAt.
+CurvesAtDepth CurvesAt(const LoadTransferCurves& curves, int i, double depth) {
+  CurvesAtDepth at;
+  at.lower = &curves.locations[i];
+  if (i == 0 || at.lower->depth < depth) return at;
   const TzCurve& upper = curves.locations[i - 1];
-  const double tUpper =
-      CurveValueAt(upper.z, upper.t, movement, sameMovements ? position : PositionOn(upper.z, movement));
-  const double span = lower.depth - upper.depth;
-  if (span <= 0.0) return tLower;
-  return tUpper + (tLower - tUpper) * (depth - upper.depth) / span;
+  at.span = at.lower->depth - upper.depth;
+  if (at.span <= 0.0) return at;
+  at.upper = &upper;
+  at.sameMovements = at.lower->z == upper.z;
+  at.belowUpper = depth - upper.depth;
+  return at;
 }
 
-// True when location `i` and the one above it have the same curve movements.
-bool SameMovementsAsAbove(const LoadTransferCurves& curves, int i) {
-  return i > 0 && curves.locations[i].z == curves.locations[i - 1].z;
+// t for pile movement `movement` from the curves at one depth.
+double UnitTransferOn(const CurvesAtDepth& at, double movement) {
+  const TzCurve& lower = *at.lower;
+  const int position = PositionOn(lower.z, movement);
+  const double tLower = CurveValueAt(lower.z, lower.t, movement, position);
+  if (at.upper == nullptr) return tLower;
+  const TzCurve& upper = *at.upper;
+  const double tUpper =
+      CurveValueAt(upper.z, upper.t, movement, at.sameMovements ? position : PositionOn(upper.z, movement));
+  return tUpper + (tLower - tUpper) * at.belowUpper / at.span;
 }
 
 }  // namespace
 
 double UnitTransferAt(const LoadTransferCurves& curves, double depth, double movement) {
   if (curves.locations.empty()) return 0.0;
-  const int i = LocationAt(curves, depth);
-  return UnitTransferAtLocation(curves, i, depth, movement, SameMovementsAsAbove(curves, i));
+  return UnitTransferOn(CurvesAt(curves, LocationAt(curves, depth), depth), movement);
 }
 
 StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
@@ -132,22 +143,20 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
   if (segmentCount < 1) return;
   const double delta = length / segmentCount;
 
-  // Each segment's mid-depth, its axial stiffness, the curve location governing it and
-  // whether that location's movements are those of the one above are the same for every
-  // tip movement: found once.
+  // Each segment's mid-depth, its axial stiffness and the curves that give t there are
+  // the same for every tip movement: found once.
   struct Segment {
     double midDepth;
     double ae;
-    int location;
-    bool sameMovements;
+    CurvesAtDepth curves;
   };
   std::vector<Segment> segments(static_cast<std::size_t>(segmentCount));
   for (int k = 0; k < segmentCount; ++k) {
     const double bottomDepth = length - k * delta;
     const double midDepth = bottomDepth - delta / 2.0;
-    const int location = curves.locations.empty() ? 0 : LocationAt(curves, midDepth);
-    segments[static_cast<std::size_t>(k)] = {midDepth, AxialStiffnessAt(stiffness, midDepth), location,
-                                             SameMovementsAsAbove(curves, location)};
+    segments[static_cast<std::size_t>(k)] = {
+        midDepth, AxialStiffnessAt(stiffness, midDepth),
+        curves.locations.empty() ? CurvesAtDepth{} : CurvesAt(curves, LocationAt(curves, midDepth), midDepth)};
   }
 
   for (int n = 0; n < kTipMovements; ++n) {
@@ -169,7 +178,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
       for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
         const double t = curves.locations.empty()
                              ? 0.0
-                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement, segment.sameMovements);
+                             : UnitTransferOn(segment.curves, midMovement);
         const double transferred = t * kPi * diameter * delta;
         loadAbove = loadBelow + transferred;
         averageLoad = loadBelow + transferred / 2.0;
