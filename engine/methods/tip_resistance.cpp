@@ -29,8 +29,9 @@ EndValues UsedEndValues(int segmentCount) {
 
 // Value at depth `z` of a quantity given at the top (2k) and bottom (2k+1) of every
 // increment, linear within the increment.
-double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends, double z) {
-  const int k = IncrementContaining(profile, z);
+double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends, double z,
+               IncrementWalker& walker) {
+  const int k = walker.At(z);
   const Increment& seg = profile.increments[k];
   const double span = seg.bottomDepth - seg.topDepth;
   const double top = ends[2 * k];
@@ -279,14 +280,24 @@ void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitT
   IntegrateWholeIncrements(in.profile, base.bearing, base.limitForce, base.whole);
 }
 
+// The increments of the node depths and of the depths one end section above them, each
+// found from the one before down the pile.
+struct NodeIncrements {
+  explicit NodeIncrements(const SegmentProfile& profile) : atNode(profile), aboveEndSection(profile) {}
+  IncrementWalker atNode;
+  IncrementWalker aboveEndSection;
+};
+
 // 5. Coring resistance at node `j` (depth `z`): only the plug friction along the end
 // section counts, so the plug friction above it is taken off.
 double CoringAtNode(const SegmentProfile& profile, const EndValues& plug, const EndValues& coring,
-                    const TipSection& section, int j, double z) {
+                    const TipSection& section, int j, double z, NodeIncrements& increments) {
   if (j == 0) return coring[0];
   const double endSection = section.endSectionLength;
-  const double above = z - endSection > kDepthTolerance ? AtDepth(profile, plug, z - endSection) : 0.0;
-  return AtDepth(profile, coring, z) - above;
+  const double above = z - endSection > kDepthTolerance
+                           ? AtDepth(profile, plug, z - endSection, increments.aboveEndSection)
+                           : 0.0;
+  return AtDepth(profile, coring, z, increments.atNode) - above;
 }
 
 // 6. Plugged resistance at depth `z`, averaged over 1.5 diameters above and below the
@@ -348,9 +359,10 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
   ComputePluggedBase(method, in, transfer, section, annulus, base);
 
   // At every node, phases 5 to 7; in tension the tip value is the pile's self weight.
+  NodeIncrements increments(profile);
   for (int j = 0; j < in.nodes.nodeCount; ++j) {
     const double z = in.nodes.nodeDepth[j];
-    const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z);
+    const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z, increments);
     const double pluggedAtNode = PluggedAtNode(profile, base, section, z);
     TipAtNode tip = ChooseTip(method, input, section, pluggedAtNode, coringAtNode);
     if (input.tension()) tip = {SelfWeight(input, z, waterTableDepth), 1};

@@ -129,6 +129,17 @@ int IncrementContaining(const SegmentProfile& profile, double z) {
   return k;
 }
 
+int IncrementWalker::At(double z) {
+  const int n = profile_.segmentCount();
+  if (!(z >= lastDepth_)) {
+    increment_ = IncrementContaining(profile_, z);
+  } else {
+    while (increment_ < n - 1 && z - profile_.increments[increment_].bottomDepth > kDepthTolerance) ++increment_;
+  }
+  lastDepth_ = z;
+  return increment_;
+}
+
 void BuildPileNodes(const SegmentProfile& profile, double incrementLength, int nodeCount,
                     PileNodes& nodes) {
   nodes.nodeCount = nodeCount;
