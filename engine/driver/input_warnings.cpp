@@ -172,17 +172,19 @@ void AddMissingConeResistance(const RunContext& ctx, DesignMethod method, const 
 void AddMissingStrengths(const RunContext& ctx, DesignMethod method, const UnitTransferResult& transfer,
                          std::vector<MissingInput>& missing) {
   if (method == DesignMethod::kUserSpecified) return;
+  const bool clayFromCone = IdentityOf(method).clayFromCone;
+  const bool coneBased = IdentityOf(method).coneBased;
   for (int k = 0; k < ctx.profile.segmentCount(); ++k) {
     const Increment& seg = ctx.profile.increments[k];
-    const bool noFriction = seg.topDepth > kDepthTolerance && BothZero(transfer.outer[k]);
-    const bool noBearing = BothZero(transfer.unitEndBearing[k]);
     if (!IsSand(seg)) {
       // Clay without undrained strength (none entered, none from a layer qc); a method
       // whose clay rules read the cone alone does not miss it.
-      if (seg.undrainedShearStrength > 0.0 || IdentityOf(method).clayFromCone) continue;
-      if (noFriction) missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
-      if (noBearing) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
-    } else if (seg.nq <= 0.0 && seg.frictionAngle > 0.0 && noBearing && !IdentityOf(method).coneBased) {
+      if (seg.undrainedShearStrength > 0.0 || clayFromCone) continue;
+      if (seg.topDepth > kDepthTolerance && BothZero(transfer.outer[k])) {
+        missing.push_back({k, kUndrainedStrength, kUnitSkinFriction});
+      }
+      if (BothZero(transfer.unitEndBearing[k])) missing.push_back({k, kUndrainedStrength, kUnitEndBearing});
+    } else if (!coneBased && seg.nq <= 0.0 && seg.frictionAngle > 0.0 && BothZero(transfer.unitEndBearing[k])) {
       // With a friction angle, a rule that reads the angle bears on sand: a zero end
       // bearing there is the entered factor Nq of 0 at work.
       missing.push_back({k, kBearingFactor, kUnitEndBearing});

@@ -16,22 +16,30 @@ constexpr double kInchesPerMetre = sp(39.37f);
 constexpr std::array<double, kTipMovements> kTipMovementsInches{
     sp(0.0001f), sp(0.001f), sp(0.005f), sp(0.01f), sp(0.05f), sp(0.1f), 0.5, 1.0, 2.0};
 
-// Linear interpolation in a curve of increasing x; beyond the last point the last y holds.
-double CurveValue(const std::array<double, kCurvePoints>& x, const std::array<double, kCurvePoints>& y, double at) {
-  if (at <= x[0]) return y[0];
-  for (int i = 1; i < kCurvePoints; ++i) {
-    if (at <= x[i]) {
-      const double span = x[i] - x[i - 1];
-      if (span <= 0.0) return y[i];
-      return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / span;
-    }
-  }
-  return y[kCurvePoints - 1];
+using CurveAxis = std::array<double, kCurvePoints>;
+
+// Position of `at` on the abscissa of a curve: the first point whose x is not below it,
+// kCurvePoints beyond the last point.
+int PositionOn(const CurveAxis& x, double at) {
+  int i = 0;
+  while (i < kCurvePoints && !(at <= x[i])) ++i;
+  return i;
 }
 
-}  // namespace
+// Linear interpolation in a curve of increasing x at `at`, whose position on x is
+// `position`; before the first point the first y, beyond the last point the last y.
+double CurveValueAt(const CurveAxis& x, const CurveAxis& y, double at, int position) {
+  if (position == 0) return y[0];
+  if (position == kCurvePoints) return y[kCurvePoints - 1];
+  const int i = position;
+  const double span = x[i] - x[i - 1];
+  if (span <= 0.0) return y[i];
+  return y[i - 1] + (y[i] - y[i - 1]) * (at - x[i - 1]) / span;
+}
 
-namespace {
+double CurveValue(const CurveAxis& x, const CurveAxis& y, double at) {
+  return CurveValueAt(x, y, at, PositionOn(x, at));
+}
 
 // Index of the curve location that governs `depth`: the first not above it, the last one
 // at most. The profile must have a location.
@@ -42,23 +50,49 @@ int LocationAt(const LoadTransferCurves& curves, double depth) {
   return i;
 }
 
-// t at `depth` for pile movement `movement`, with location `i` from LocationAt.
-double UnitTransferAtLocation(const LoadTransferCurves& curves, int i, double depth, double movement) {
-  const TzCurve& lower = curves.locations[i];
-  const double tLower = CurveValue(lower.z, lower.t, movement);
-  if (i == 0 || lower.depth < depth) return tLower;
+// The curves that give t at one depth: the curve of the governing location and, where
+// the depth lies above that location, the curve above it to interpolate with in depth.
+struct CurvesAtDepth {
+  const TzCurve* lower = nullptr;
+  const TzCurve* upper = nullptr;
+  // The upper curve has the same movements, so a movement falls at the same position on
+  // both curves and is looked for once.
+  bool sameMovements = false;
+  double belowUpper = 0.0;  // depth below the upper location
+  double span = 0.0;        // from the upper to the lower location
+};
+
+// The curves at `depth`, with location `i` from LocationAt.
+CurvesAtDepth CurvesAt(const LoadTransferCurves& curves, int i, double depth) {
+  CurvesAtDepth at;
+  at.lower = &curves.locations[i];
+  if (i == 0 || at.lower->depth < depth) return at;
   const TzCurve& upper = curves.locations[i - 1];
-  const double tUpper = CurveValue(upper.z, upper.t, movement);
-  const double span = lower.depth - upper.depth;
-  if (span <= 0.0) return tLower;
-  return tUpper + (tLower - tUpper) * (depth - upper.depth) / span;
+  at.span = at.lower->depth - upper.depth;
+  if (at.span <= 0.0) return at;
+  at.upper = &upper;
+  at.sameMovements = at.lower->z == upper.z;
+  at.belowUpper = depth - upper.depth;
+  return at;
+}
+
+// t for pile movement `movement` from the curves at one depth.
+double UnitTransferOn(const CurvesAtDepth& at, double movement) {
+  const TzCurve& lower = *at.lower;
+  const int position = PositionOn(lower.z, movement);
+  const double tLower = CurveValueAt(lower.z, lower.t, movement, position);
+  if (at.upper == nullptr) return tLower;
+  const TzCurve& upper = *at.upper;
+  const double tUpper =
+      CurveValueAt(upper.z, upper.t, movement, at.sameMovements ? position : PositionOn(upper.z, movement));
+  return tUpper + (tLower - tUpper) * at.belowUpper / at.span;
 }
 
 }  // namespace
 
 double UnitTransferAt(const LoadTransferCurves& curves, double depth, double movement) {
   if (curves.locations.empty()) return 0.0;
-  return UnitTransferAtLocation(curves, LocationAt(curves, depth), depth, movement);
+  return UnitTransferOn(CurvesAt(curves, LocationAt(curves, depth), depth), movement);
 }
 
 StiffnessTable BuildStiffnessTable(const AnalysisInput& input) {
@@ -109,19 +143,20 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
   if (segmentCount < 1) return;
   const double delta = length / segmentCount;
 
-  // Each segment's mid-depth, its axial stiffness and the curve location governing it are
+  // Each segment's mid-depth, its axial stiffness and the curves that give t there are
   // the same for every tip movement: found once.
   struct Segment {
     double midDepth;
     double ae;
-    int location;
+    CurvesAtDepth curves;
   };
   std::vector<Segment> segments(static_cast<std::size_t>(segmentCount));
   for (int k = 0; k < segmentCount; ++k) {
     const double bottomDepth = length - k * delta;
     const double midDepth = bottomDepth - delta / 2.0;
-    segments[static_cast<std::size_t>(k)] = {midDepth, AxialStiffnessAt(stiffness, midDepth),
-                                             curves.locations.empty() ? 0 : LocationAt(curves, midDepth)};
+    segments[static_cast<std::size_t>(k)] = {
+        midDepth, AxialStiffnessAt(stiffness, midDepth),
+        curves.locations.empty() ? CurvesAtDepth{} : CurvesAt(curves, LocationAt(curves, midDepth), midDepth)};
   }
 
   for (int n = 0; n < kTipMovements; ++n) {
@@ -143,7 +178,7 @@ void SolveLoadSettlement(const AnalysisInput& input, const LoadTransferCurves& c
       for (int repetition = 0; repetition < kMaxSegmentIterations; ++repetition) {
         const double t = curves.locations.empty()
                              ? 0.0
-                             : UnitTransferAtLocation(curves, segment.location, midDepth, midMovement);
+                             : UnitTransferOn(segment.curves, midMovement);
         const double transferred = t * kPi * diameter * delta;
         loadAbove = loadBelow + transferred;
         averageLoad = loadBelow + transferred / 2.0;

@@ -29,15 +29,15 @@ constexpr std::array<TablePoint, 13> kUsaceNq{{{0, 1.0},
 
 StressPair Uniform(double q) { return {q, q}; }
 
-// USACE in sand: Nq·σ'v, frozen at the stress of the critical depth of the density class.
-StressPair UsaceSandBearing(const MethodInputs& in, int j, const std::array<double, 3>& criticalDepths,
-                            double& frozen, UsaceClassStresses& classes) {
+// USACE in sand, down the profile: the stress σ_f at which the bearing freezes, from the
+// critical depth of the density class of sand increment `j`, and the stresses of the
+// classes on the way.
+void UpdateUsaceFrozenStress(const MethodInputs& in, int j, const std::array<double, 3>& criticalDepths,
+                             double& frozen, UsaceClassStresses& classes) {
   const Increment& seg = in.profile.increments[j];
-  const StressPair& sigma = in.profile.effectiveStress[j];
   const double limited = in.profile.limitedEffectiveStress[j].bottom;
   const double phi = seg.frictionAngle;
   const double z = seg.topDepth;
-  const double nq = UsaceNq(phi);
   if (phi < 33.0 && z >= criticalDepths[0] && frozen < sp(1.0e-5f)) frozen = limited;
   if (phi >= 33.0 && z >= criticalDepths[1]) {
     if (classes.sigma15 < sp(1.0e-5f) && phi < 36.0) classes.sigma15 = limited;
@@ -47,6 +47,15 @@ StressPair UsaceSandBearing(const MethodInputs& in, int j, const std::array<doub
     if (classes.sigma20 < sp(1.0e-5f)) classes.sigma20 = limited;
     frozen = classes.sigma20;
   }
+}
+
+// USACE in sand: Nq·σ'v, frozen at the stress of the critical depth of the density class.
+StressPair UsaceSandBearing(const MethodInputs& in, int j, const std::array<double, 3>& criticalDepths,
+                            double& frozen, UsaceClassStresses& classes) {
+  const Increment& seg = in.profile.increments[j];
+  const StressPair& sigma = in.profile.effectiveStress[j];
+  const double nq = UsaceNq(seg.frictionAngle);
+  UpdateUsaceFrozenStress(in, j, criticalDepths, frozen, classes);
   StressPair q{nq * sigma.top, nq * sigma.bottom};
   if (frozen > sp(1.0e-5f) && frozen < sigma.bottom) q = Uniform(nq * frozen);
   if (seg.maxUnitBearing != kNoLimit && seg.maxUnitBearing > sp(0.001f)) {
@@ -83,7 +92,7 @@ void SetUsaceClassStresses(const MethodInputs& in, double criticalDepthSetting, 
   const std::array<double, 3> criticalDepths = UsaceCriticalDepths(in.input, criticalDepthSetting);
   double frozen = 0.0;
   for (int j = 0; j < in.profile.segmentCount(); ++j) {
-    if (IsSand(in.profile.increments[j])) UsaceSandBearing(in, j, criticalDepths, frozen, classStresses);
+    if (IsSand(in.profile.increments[j])) UpdateUsaceFrozenStress(in, j, criticalDepths, frozen, classStresses);
   }
 }
 

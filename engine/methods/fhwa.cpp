@@ -2,7 +2,10 @@
 #include "engine/methods/fhwa.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "engine/methods/nordlund_tables.h"
 
@@ -83,20 +86,51 @@ DepthRange LayerAround(const MethodInputs& in, int increment) {
   return layer;
 }
 
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Nordlund's factor K_δ·C_F·sin(δ + ω)/cos ω of one pile, down one profile. The charts
+// are read at a displaced volume that stays the same down a pile without taper, so what
+// depends on the volume alone is kept until the volume changes, and the factor of the
+// last friction angle is kept for the increments of a layer of one angle.
+class NordlundFactor {
+ public:
+  explicit NordlundFactor(const AnalysisInput& input)
+      : input_(input), cosOmega_(std::cos(Radians(input.taperAngle))) {}
+
+  double At(double phi, double volume) {
+    const double omega = input_.taperAngle;
+    if (!charts_ || !SameBits(volume, volume_)) {
+      volume_ = volume;
+      deltaRatio_ = NordlundTables::FrictionAngleRatio(input_.pileType, volume);
+      charts_.emplace(volume, omega);
+      lastPhi_.reset();
+    }
+    if (lastPhi_ && SameBits(phi, *lastPhi_)) return factor_;
+    const double delta = deltaRatio_ * phi;
+    const double cf = NordlundTables::CorrectionFactor(deltaRatio_, phi);
+    const double kDelta = charts_->At(phi);
+    factor_ = kDelta * cf * std::sin(Radians(delta + omega)) / cosOmega_;
+    lastPhi_ = phi;
+    return factor_;
+  }
+
+ private:
+  const AnalysisInput& input_;
+  const double cosOmega_;
+  double volume_ = 0.0;
+  double deltaRatio_ = 0.0;
+  std::optional<NordlundTables::EarthPressureCharts> charts_;
+  std::optional<double> lastPhi_;
+  double factor_ = 0.0;
+};
+
 // Nordlund's unit skin friction K_δ·C_F·σ'v·sin(δ + ω)/cos ω for one sand increment,
 // top and bottom, taking the displaced volume of a tapered pile at the increment's top.
-StressPair NordlundUnitFriction(const MethodInputs& in, int j) {
-  const AnalysisInput& input = in.input;
+StressPair NordlundUnitFriction(const MethodInputs& in, int j, NordlundFactor& nordlund) {
   const Increment& seg = in.profile.increments[j];
   const StressPair& sigma = in.profile.effectiveStress[j];
-  const double phi = seg.frictionAngle;
-  const double omega = input.taperAngle;
-  const double volume = NordlundDisplacedVolume(input, seg.topDepth);
-  const double deltaRatio = NordlundTables::FrictionAngleRatio(input.pileType, volume);
-  const double delta = deltaRatio * phi;
-  const double cf = NordlundTables::CorrectionFactor(deltaRatio, phi);
-  const double kDelta = NordlundTables::EarthPressureCoefficient(phi, volume, omega);
-  const double factor = kDelta * cf * std::sin(Radians(delta + omega)) / std::cos(Radians(omega));
+  const double volume = NordlundDisplacedVolume(in.input, seg.topDepth);
+  const double factor = nordlund.At(seg.frictionAngle, volume);
   return {factor * sigma.top, factor * sigma.bottom};
 }
 
@@ -152,11 +186,12 @@ void FhwaUnitTransfer(const MethodInputs& in, UnitTransferResult& result) {
   bool choicePending = false;
   double ratio = 0.0;
   int ratioLayer = -1;
+  NordlundFactor nordlund(input);
 
   for (int j = 0; j < n; ++j) {
     const Increment& seg = profile.increments[j];
     if (IsSand(seg)) {
-      result.outer[j] = NordlundUnitFriction(in, j);
+      result.outer[j] = NordlundUnitFriction(in, j, nordlund);
       result.inner[j] = result.outer[j];
       heldGraph = TomlinsonGraph::kC;
       choicePending = true;

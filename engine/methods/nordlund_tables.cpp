@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/model/interpolate_table.h"
 
 namespace korva {
 namespace {
@@ -120,12 +119,24 @@ constexpr Row<12> kLimitFrictionAngle{30.0f, 31.25f, 32.5f, 33.75f, 35.0f,  36.2
 constexpr Row<12> kLimitingEndBearingTsf{6.66f,  11.25f, 20.0f,  32.5f,  53.8f,  81.3f,
                                          117.5f, 159.5f, 208.8f, 262.5f, 318.8f, 368.8f};
 
-// Reads curve `y` drawn over abscissa `x` at `at`, clamped at both ends.
+// Reads curve `y` drawn over abscissa `x` at `at`, clamped at both ends: a linear
+// interpolation in the chart's points as InterpolateTable makes it, read from the rows
+// themselves.
 template <std::size_t N>
 double ReadCurve(const Row<N>& x, const Row<N>& y, double at) {
-  std::array<TablePoint, N> points{};
-  for (std::size_t i = 0; i < N; ++i) points[i] = {x[i], y[i]};
-  return InterpolateTable(points, at);
+  if (at <= x[0]) return y[0];
+  if (at >= x[N - 1]) return y[N - 1];
+  for (std::size_t i = 1; i < N; ++i) {
+    const double xHi = x[i];
+    if (at <= xHi) {
+      const double xLo = x[i - 1];
+      const double yLo = y[i - 1];
+      const double yHi = y[i];
+      if (xHi == xLo) return yHi;
+      return yLo + (yHi - yLo) * (at - xLo) / (xHi - xLo);
+    }
+  }
+  return y[N - 1];
 }
 
 // Blends the values read on a family of curves drawn for parameter values `curveAt`:
@@ -172,6 +183,16 @@ double NordlundTables::EarthPressureCoefficient(double phi, double volume, doubl
   return BetweenCurves(kChartFrictionAngles, phi, [&](std::size_t chart) {
     return ReadChartForAngle(chart, volume, taper);
   });
+}
+
+NordlundTables::EarthPressureCharts::EarthPressureCharts(double volume, double taper) {
+  for (std::size_t chart = 0; chart < atChartAngles_.size(); ++chart) {
+    atChartAngles_[chart] = ReadChartForAngle(chart, volume, taper);
+  }
+}
+
+double NordlundTables::EarthPressureCharts::At(double phi) const {
+  return BetweenCurves(kChartFrictionAngles, phi, [&](std::size_t chart) { return atChartAngles_[chart]; });
 }
 
 double NordlundTables::CorrectionFactor(double deltaRatio, double phi) {

@@ -1,6 +1,8 @@
 // Nordlund's design charts for driven piles in sand, as lookups.
 #pragma once
 
+#include <array>
+
 #include "engine/model/analysis_input.h"
 
 namespace korva {
@@ -21,6 +23,17 @@ struct NordlundTables {
   /// (charts at 25, 30, 35 and 40 degrees), displaced volume `volume` (curves at 0.1,
   /// 1 and 10 ft³/ft) and pile taper angle `taper` (degrees).
   static double EarthPressureCoefficient(double phi, double volume, double taper);
+
+  /// K_δ read on each of the four charts at one displaced volume and taper angle, for
+  /// many friction angles: At(phi) equals EarthPressureCoefficient(phi, volume, taper).
+  class EarthPressureCharts {
+   public:
+    EarthPressureCharts(double volume, double taper);
+    double At(double phi) const;
+
+   private:
+    std::array<double, 4> atChartAngles_{};
+  };
 
   /// Returns the correction factor C_F applied to K_δ when δ differs from φ, for ratio
   /// `deltaRatio` = δ/φ (curves 0.2 to 1.4) and friction angle `phi` (14 to 45 charted).

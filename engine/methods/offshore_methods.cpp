@@ -380,13 +380,10 @@ void AccumulateWithoutLimits(const MethodInputs& in, UnitTransferResult& result)
   const double p = Perimeter(input);
   const double dz = input.incrementLength;
 
+  UnitFrictionAtNodes(in, result, result.unitFriction.data());
   for (int j = 0; j < nodeCount; ++j) {
-    // The node at the ground line takes the top value of the first increment.
-    const double f = j == 0 ? (input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top)
-                            : UnitFrictionAtDepth(in, result, in.nodes.nodeDepth[j]);
-    result.unitFriction[j] = f;
     result.frictionLimit[j] = kNoLimit;
-    result.limitedUnitFriction[j] = f;
+    result.limitedUnitFriction[j] = result.unitFriction[j];
   }
 
   result.stepIncrement[0] = 0.0;

@@ -29,8 +29,9 @@ EndValues UsedEndValues(int segmentCount) {
 
 // Value at depth `z` of a quantity given at the top (2k) and bottom (2k+1) of every
 // increment, linear within the increment.
-double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends, double z) {
-  const int k = IncrementContaining(profile, z);
+double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends, double z,
+               IncrementWalker& walker) {
+  const int k = walker.At(z);
   const Increment& seg = profile.increments[k];
   const double span = seg.bottomDepth - seg.topDepth;
   const double top = ends[2 * k];
@@ -39,12 +40,49 @@ double AtDepth(const SegmentProfile& profile, const std::array<double, kMaxEnds>
   return top + (bottom - top) * (std::min(z, seg.bottomDepth) - seg.topDepth) / span;
 }
 
+// Integrals over every whole increment of a quantity linear within each increment
+// (`ends`) and of a quantity constant within each increment (`perIncrement`): every
+// window that holds an increment whole adds the same two terms for it.
+struct WholeIncrementIntegrals {
+  std::array<double, kMaxIncrements> linear;
+  std::array<double, kMaxIncrements> constant;
+  // Every increment has a length, and tops and bottoms never rise down the profile.
+  bool ordered = true;
+};
+
+// Integral over [lo, hi] within increment `k` of the quantity linear within it.
+double LinearIntegral(const Increment& seg, const std::array<double, kMaxEnds>& ends, int k, double lo, double hi) {
+  const double span = seg.bottomDepth - seg.topDepth;
+  const auto at = [&](double z) { return ends[2 * k] + (ends[2 * k + 1] - ends[2 * k]) * (z - seg.topDepth) / span; };
+  return (hi - lo) * 0.5 * (at(lo) + at(hi));
+}
+
+void IntegrateWholeIncrements(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends,
+                              const std::array<double, kMaxIncrements>& perIncrement,
+                              WholeIncrementIntegrals& whole) {
+  whole.ordered = true;
+  for (int k = 0; k < profile.segmentCount(); ++k) {
+    const Increment& seg = profile.increments[k];
+    if (k > 0) {
+      const Increment& above = profile.increments[k - 1];
+      if (!(above.topDepth <= seg.topDepth && above.bottomDepth <= seg.bottomDepth)) whole.ordered = false;
+    }
+    // An increment without length adds nothing to any window.
+    if (!(seg.bottomDepth > seg.topDepth)) {
+      whole.ordered = false;
+      continue;
+    }
+    whole.linear[k] = LinearIntegral(seg, ends, k, seg.topDepth, seg.bottomDepth);
+    whole.constant[k] = (seg.bottomDepth - seg.topDepth) * perIncrement[k];
+  }
+}
+
 // Integral over [from, to] of a quantity linear within each increment (`ends`) and of a
-// quantity constant within each increment (`perIncrement`). Below the last increment the
-// last values continue.
+// quantity constant within each increment (`perIncrement`), with `whole` the integrals
+// over each whole increment. Below the last increment the last values continue.
 std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const std::array<double, kMaxEnds>& ends,
-                                          const std::array<double, kMaxIncrements>& perIncrement, double from,
-                                          double to) {
+                                          const std::array<double, kMaxIncrements>& perIncrement,
+                                          const WholeIncrementIntegrals& whole, double from, double to) {
   double linear = 0.0;
   double constant = 0.0;
   const int n = profile.segmentCount();
@@ -54,12 +92,27 @@ std::pair<double, double> IntegrateWindow(const SegmentProfile& profile, const s
   for (int k = first; k < n; ++k) {
     const Increment& seg = profile.increments[k];
     if (seg.topDepth >= to) break;
+    if (from <= seg.topDepth && seg.bottomDepth <= to) {
+      // The whole increment lies in the window.
+      if (seg.bottomDepth > seg.topDepth) {
+        linear += whole.linear[k];
+        constant += whole.constant[k];
+      }
+      // In an ordered profile the increments that follow lie in the window whole down to
+      // the first that reaches below it.
+      if (whole.ordered) {
+        while (k + 1 < n && profile.increments[k + 1].bottomDepth <= to) {
+          ++k;
+          linear += whole.linear[k];
+          constant += whole.constant[k];
+        }
+      }
+      continue;
+    }
     const double lo = std::max(from, seg.topDepth);
     const double hi = std::min(to, seg.bottomDepth);
     if (hi <= lo) continue;
-    const double span = seg.bottomDepth - seg.topDepth;
-    const auto at = [&](double z) { return ends[2 * k] + (ends[2 * k + 1] - ends[2 * k]) * (z - seg.topDepth) / span; };
-    linear += (hi - lo) * 0.5 * (at(lo) + at(hi));
+    linear += LinearIntegral(seg, ends, k, lo, hi);
     constant += (hi - lo) * perIncrement[k];
   }
   const double bottom = n > 0 ? profile.increments[n - 1].bottomDepth : 0.0;
@@ -203,6 +256,8 @@ struct PluggedBase {
   }
   EndValues bearing;
   std::array<double, kMaxIncrements> limitForce;
+  // Integrals of the bearing and the limiting force over each whole increment.
+  WholeIncrementIntegrals whole;
 };
 
 void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitTransferResult& transfer,
@@ -222,16 +277,27 @@ void ComputePluggedBase(DesignMethod method, const MethodInputs& in, const UnitT
     }
     base.limitForce[k] = tipArea * in.profile.increments[k].maxUnitBearing;
   }
+  IntegrateWholeIncrements(in.profile, base.bearing, base.limitForce, base.whole);
 }
+
+// The increments of the node depths and of the depths one end section above them, each
+// found from the one before down the pile.
+struct NodeIncrements {
+  explicit NodeIncrements(const SegmentProfile& profile) : atNode(profile), aboveEndSection(profile) {}
+  IncrementWalker atNode;
+  IncrementWalker aboveEndSection;
+};
 
 // 5. Coring resistance at node `j` (depth `z`): only the plug friction along the end
 // section counts, so the plug friction above it is taken off.
 double CoringAtNode(const SegmentProfile& profile, const EndValues& plug, const EndValues& coring,
-                    const TipSection& section, int j, double z) {
+                    const TipSection& section, int j, double z, NodeIncrements& increments) {
   if (j == 0) return coring[0];
   const double endSection = section.endSectionLength;
-  const double above = z - endSection > kDepthTolerance ? AtDepth(profile, plug, z - endSection) : 0.0;
-  return AtDepth(profile, coring, z) - above;
+  const double above = z - endSection > kDepthTolerance
+                           ? AtDepth(profile, plug, z - endSection, increments.aboveEndSection)
+                           : 0.0;
+  return AtDepth(profile, coring, z, increments.atNode) - above;
 }
 
 // 6. Plugged resistance at depth `z`, averaged over 1.5 diameters above and below the
@@ -240,7 +306,7 @@ double CoringAtNode(const SegmentProfile& profile, const EndValues& plug, const 
 double PluggedAtNode(const SegmentProfile& profile, const PluggedBase& base, const TipSection& section, double z) {
   const double window = 1.5 * section.odLength;
   const double from = z - window < sp(1.0e-4f) ? 0.0 : z - window;
-  const auto [bearing, limit] = IntegrateWindow(profile, base.bearing, base.limitForce, from, z + window);
+  const auto [bearing, limit] = IntegrateWindow(profile, base.bearing, base.limitForce, base.whole, from, z + window);
   const double meanBearing = bearing / (3.0 * section.odLength);
   const double meanLimit = limit / (3.0 * section.odLength);
   return meanBearing - meanLimit > kDepthTolerance ? meanLimit : meanBearing;
@@ -293,9 +359,10 @@ void ComputeTipResistance(DesignMethod method, const MethodInputs& in, const Uni
   ComputePluggedBase(method, in, transfer, section, annulus, base);
 
   // At every node, phases 5 to 7; in tension the tip value is the pile's self weight.
+  NodeIncrements increments(profile);
   for (int j = 0; j < in.nodes.nodeCount; ++j) {
     const double z = in.nodes.nodeDepth[j];
-    const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z);
+    const double coringAtNode = CoringAtNode(profile, plug, coring, section, j, z, increments);
     const double pluggedAtNode = PluggedAtNode(profile, base, section, z);
     TipAtNode tip = ChooseTip(method, input, section, pluggedAtNode, coringAtNode);
     if (input.tension()) tip = {SelfWeight(input, z, waterTableDepth), 1};

@@ -11,14 +11,37 @@ int FileCode(DesignMethod method) { return InfoOf(method).fileCode; }
 
 double Perimeter(const AnalysisInput& input) { return kMethodPi * input.outerDiameterInLengthUnits(); }
 
-double UnitFrictionAtDepth(const MethodInputs& in, const UnitTransferResult& result, double depth) {
-  if (depth < in.input.zeroFrictionLength - kDepthTolerance) return 0.0;
-  const int k = IncrementContaining(in.profile, depth);
+namespace {
+
+// The outer unit friction at `depth` within increment `k`, the one that contains it.
+double UnitFrictionInIncrement(const MethodInputs& in, const UnitTransferResult& result, int k, double depth) {
   const Increment& seg = in.profile.increments[k];
   const double span = seg.bottomDepth - seg.topDepth;
   const StressPair& f = result.outer[k];
   if (span <= 0.0) return f.top;
   return f.top + (f.bottom - f.top) * (depth - seg.topDepth) / span;
+}
+
+}  // namespace
+
+double UnitFrictionAtDepth(const MethodInputs& in, const UnitTransferResult& result, double depth) {
+  if (depth < in.input.zeroFrictionLength - kDepthTolerance) return 0.0;
+  return UnitFrictionInIncrement(in, result, IncrementContaining(in.profile, depth), depth);
+}
+
+void UnitFrictionAtNodes(const MethodInputs& in, const UnitTransferResult& result, double* friction) {
+  IncrementWalker walker(in.profile);
+  for (int j = 0; j < in.nodes.nodeCount; ++j) {
+    // The node at the ground line takes the top value of the first increment.
+    const double depth = in.nodes.nodeDepth[j];
+    if (j == 0) {
+      friction[j] = in.input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top;
+    } else if (depth < in.input.zeroFrictionLength - kDepthTolerance) {
+      friction[j] = 0.0;
+    } else {
+      friction[j] = UnitFrictionInIncrement(in, result, walker.At(depth), depth);
+    }
+  }
 }
 
 void AccumulateSkinFriction(const MethodInputs& in, UnitTransferResult& result, const double* limits) {
@@ -28,11 +51,9 @@ void AccumulateSkinFriction(const MethodInputs& in, UnitTransferResult& result, 
   const double dz = input.incrementLength;
   const double tension = input.tension() ? input.tensionReductionFactor : 1.0;
 
+  UnitFrictionAtNodes(in, result, result.unitFriction.data());
   for (int j = 0; j < nodeCount; ++j) {
-    // The node at the ground line takes the top value of the first increment.
-    const double f = j == 0 ? (input.zeroFrictionLength > kDepthTolerance ? 0.0 : result.outer[0].top)
-                            : UnitFrictionAtDepth(in, result, in.nodes.nodeDepth[j]);
-    result.unitFriction[j] = f * tension;
+    result.unitFriction[j] = result.unitFriction[j] * tension;
     result.frictionLimit[j] = limits ? limits[j] : in.profile.increments[j].maxUnitFriction;
     result.limitedUnitFriction[j] = std::min(result.unitFriction[j], result.frictionLimit[j]);
   }

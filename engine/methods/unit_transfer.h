@@ -80,6 +80,11 @@ double Perimeter(const AnalysisInput& input);
 /// that contains it, or 0 above the bottom of the zero-friction length.
 double UnitFrictionAtDepth(const MethodInputs& in, const UnitTransferResult& result, double depth);
 
+/// Fills `friction` with the outer unit friction at every node: UnitFrictionAtDepth at
+/// the node's depth, and at the ground line the top value of the first increment (0
+/// within a zero-friction length).
+void UnitFrictionAtNodes(const MethodInputs& in, const UnitTransferResult& result, double* friction);
+
 /// Applies the rules all methods share once their per-increment outer unit friction is
 /// known: unit friction and its limit at every node (the limit is the `maxUnitFriction`
 /// of the increment starting at the node unless `limits` gives one per increment), the

@@ -1,7 +1,9 @@
 // The increment profile down to the bottom of the soil, its stresses and the pile nodes.
 #include "engine/model/segment_profile.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/model/spt_friction_angle.h"
@@ -9,6 +11,8 @@
 
 namespace korva {
 namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 long long WholeIncrements(double length, double incrementLength) {
   const double ratio = length / incrementLength + kDepthTolerance;
@@ -102,18 +106,38 @@ void InterpolateIncrements(const SoilPointTable& soil, const AnalysisInput& inpu
 
 int IncrementContaining(const SegmentProfile& profile, double z) {
   // The increments above the one sought are those whose bottom lies more than the
-  // tolerance above z; they form the top of the profile.
-  int lo = 0;
-  int hi = profile.segmentCount() - 1;
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (z - profile.increments[mid].bottomDepth > kDepthTolerance) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
+  // tolerance above z; they form the top of the profile, as the bottoms grow down it.
+  const int n = profile.segmentCount();
+  if (n == 0) return 0;
+  const auto above = [&](int k) { return z - profile.increments[k].bottomDepth > kDepthTolerance; };
+  // The increments are equally long from the ground line, so the depth over that length
+  // lands on the sought increment or next to it (half an increment up, as a depth on a
+  // bottom belongs to the increment above); the walks below settle the boundary exactly
+  // as a search over the whole profile would.
+  const double length = profile.increments[0].bottomDepth - profile.increments[0].topDepth;
+  int k = 0;
+  if (length > 0.0) {
+    const double guess = z / length - 0.5;
+    if (guess >= n - 1) {
+      k = n - 1;
+    } else if (guess > 0.0) {
+      k = static_cast<int>(guess);
     }
   }
-  return lo;
+  while (k < n - 1 && above(k)) ++k;
+  while (k > 0 && !above(k - 1)) --k;
+  return k;
+}
+
+int IncrementWalker::At(double z) {
+  const int n = profile_.segmentCount();
+  if (!(z >= lastDepth_)) {
+    increment_ = IncrementContaining(profile_, z);
+  } else {
+    while (increment_ < n - 1 && z - profile_.increments[increment_].bottomDepth > kDepthTolerance) ++increment_;
+  }
+  lastDepth_ = z;
+  return increment_;
 }
 
 void BuildPileNodes(const SegmentProfile& profile, double incrementLength, int nodeCount,
@@ -186,6 +210,10 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
   state.criticalDepth = 0.0;
   profile.limitedEffectiveStress[0] = profile.effectiveStress[0];
   profile.limitedEffectiveStress[0].top = 0.0;
+  // The stress at the critical depth depends on that depth alone, which changes only
+  // where the sand's friction angle changes class: found again only then.
+  std::optional<double> stressAtCriticalDepth;
+  double stressAtCriticalDepthOf = 0.0;
   for (int j = 1; j < n; ++j) {
     const Increment& seg = profile.increments[j];
     if (IsSand(seg)) {
@@ -197,7 +225,10 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
     }
 
     double limited = profile.effectiveStress[j].bottom;
-    if (state.criticalDepth <= seg.bottomDepth) {
+    if (state.criticalDepth <= seg.bottomDepth && stressAtCriticalDepth.has_value() &&
+        SameBits(stressAtCriticalDepthOf, state.criticalDepth)) {
+      limited = *stressAtCriticalDepth;
+    } else if (state.criticalDepth <= seg.bottomDepth) {
       // k is the increment above the one that contains the critical depth; the stress
       // there is carried down with k's unit weight.
       // The first increment from the second on whose bottom reaches the critical depth
@@ -216,6 +247,8 @@ void ComputeEffectiveStress(const AnalysisInput& input, SegmentProfile& profile,
       const Increment& upper = profile.increments[k];
       limited = (state.criticalDepth - upper.topDepth) * upper.unitWeight / weightScale +
                 profile.effectiveStress[k].top;
+      stressAtCriticalDepth = limited;
+      stressAtCriticalDepthOf = state.criticalDepth;
     }
     profile.limitedEffectiveStress[j] = {profile.limitedEffectiveStress[j - 1].bottom, limited};
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "engine/model/analysis_input.h"
 #include "engine/model/limits.h"
@@ -36,9 +37,26 @@ struct SegmentProfile {
 
 /// Returns the index of the increment that contains depth `z`: the first whose bottom lies
 /// no more than kDepthTolerance above `z`, or the last increment for a depth below the
-/// profile (0 for an empty profile). The increments' bottom depths grow down the profile,
-/// so the search halves the range at each step.
+/// profile (0 for an empty profile). The increments' bottom depths grow down the profile;
+/// the search starts at the increment the depth falls in when all are equally long and
+/// walks from there, so it costs a few comparisons.
 int IncrementContaining(const SegmentProfile& profile, double z);
+
+/// IncrementContaining for a run of depths read one after another: while the depths do
+/// not decrease, the search for one goes on down from where it stopped for the one before
+/// (the increments above it lie above the deeper depth too); any other depth is searched
+/// afresh. Gives the same increments as IncrementContaining.
+class IncrementWalker {
+ public:
+  explicit IncrementWalker(const SegmentProfile& profile) : profile_(profile) {}
+
+  int At(double z);
+
+ private:
+  const SegmentProfile& profile_;
+  int increment_ = 0;
+  double lastDepth_ = -std::numeric_limits<double>::infinity();
+};
 
 /// Pile nodes: the penetrations of the tip at which the capacity is evaluated.
 struct PileNodes {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/loadtransfer/solver.h"
 #include "engine/model/single_precision.h"
@@ -142,6 +143,58 @@ TEST(SolveLoadSettlement, PileWithoutSkinFrictionShortensElastically) {
   }
   EXPECT_NEAR(result.points[8].tipLoad, 40000.0, 1e-6);  // 2 in
   EXPECT_EQ(result.unconvergedSegments, 0);
+}
+
+// t at a depth is read on the curves of the two locations that bracket it, each by a
+// scan from its first point, and interpolated in depth. Locations whose curves share
+// their movements are read at one position; a curve whose movements are out of order is
+// read as the scan reads it.
+TEST(UnitTransferAt, ReadsEachCurveAsAScanFromItsFirstPoint) {
+  const auto scan = [](const TzCurve& c, double w) {
+    if (w <= c.z[0]) return c.t[0];
+    for (int i = 1; i < kCurvePoints; ++i) {
+      if (w <= c.z[i]) {
+        const double span = c.z[i] - c.z[i - 1];
+        if (span <= 0.0) return c.t[i];
+        return c.t[i - 1] + (c.t[i] - c.t[i - 1]) * (w - c.z[i - 1]) / span;
+      }
+    }
+    return c.t[kCurvePoints - 1];
+  };
+  LoadTransferCurves curves;
+  TzCurve c;
+  for (int i = 0; i < kCurvePoints; ++i) {
+    c.z[i] = i < 3 ? 0.0 : (i - 2) * 0.05;  // a step at the start, then even movements
+    c.t[i] = i * 1.5;
+  }
+  c.depth = 0.0;
+  curves.locations.push(c);
+  for (int i = 0; i < kCurvePoints; ++i) c.t[i] = i * 2.0 + 0.25;  // same movements, other t
+  c.depth = 120.0;
+  curves.locations.push(c);
+  for (int i = 0; i < kCurvePoints; ++i) c.z[i] = 0.02 * i * i;  // other movements
+  c.depth = 240.0;
+  curves.locations.push(c);
+  std::swap(c.z[4], c.z[6]);  // movements out of order
+  c.depth = 300.0;
+  curves.locations.push(c);
+  c.depth = 300.0;  // a second location at the same depth
+  curves.locations.push(c);
+
+  for (double depth : {-10.0, 0.0, 60.0, 119.0, 120.0, 200.0, 240.0, 270.0, 300.0, 400.0}) {
+    int lower = 0;
+    while (lower < static_cast<int>(curves.locations.size()) - 1 && curves.locations[lower].depth < depth) ++lower;
+    for (double w : {-1.0, 0.0, 0.01, 0.05, 0.07, 0.18, 0.32, 0.35, 1.0, 1.62, 5.0}) {
+      const TzCurve& low = curves.locations[lower];
+      double expected = scan(low, w);
+      if (lower > 0 && !(low.depth < depth)) {
+        const TzCurve& up = curves.locations[lower - 1];
+        const double span = low.depth - up.depth;
+        if (span > 0.0) expected = scan(up, w) + (expected - scan(up, w)) * (depth - up.depth) / span;
+      }
+      EXPECT_EQ(UnitTransferAt(curves, depth, w), expected) << "depth " << depth << ", movement " << w;
+    }
+  }
 }
 
 // The small test project with API chosen for load settlement.

@@ -207,6 +207,20 @@ TEST(NordlundTables, LookupsInterpolateAndClamp) {
   }
 }
 
+// K_δ read from the four charts kept at one volume and taper is the coefficient read
+// afresh, to the bit, on and between the charts' angles and beyond them.
+TEST(NordlundTables, EarthPressureChartsKeptAtOneVolumeReadAsAfresh) {
+  for (double volume : {0.05, 0.1, 0.55, 1.0, 4.0, 10.0, 20.0}) {
+    for (double taper : {-1.0, 0.0, 0.15, 0.43, 1.3, 5.0}) {
+      const NordlundTables::EarthPressureCharts charts(volume, taper);
+      for (double phi : {20.0, 25.0, 27.3, 30.0, 33.9, 35.0, 38.2, 40.0, 45.0}) {
+        EXPECT_EQ(charts.At(phi), NordlundTables::EarthPressureCoefficient(phi, volume, taper))
+            << "φ " << phi << ", V " << volume << ", ω " << taper;
+      }
+    }
+  }
+}
+
 TEST(NordlundDisplacedVolume, BySectionAndUnits) {
   const double pi4 = 3.14159 / 4.0;
   struct Case {

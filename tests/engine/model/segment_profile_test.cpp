@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/model/pile_section.h"
 #include "engine/model/single_precision.h"
 
@@ -278,26 +282,60 @@ TEST(Increments, InterpolatedAtMidDepthWithinTheirLayer) {
 namespace korva {
 namespace {
 
-// The halving search must find the increment a scan from the ground line finds: the first
-// whose bottom lies no more than the tolerance above the depth, the last one below the
-// profile.
+// The search must find the increment a scan from the ground line finds: the first whose
+// bottom lies no more than the tolerance above the depth, the last one below the profile.
+// It starts from the depth over the first increment's length, so profiles whose first
+// increment is longer or shorter than the rest, or that hold increments without length,
+// make it walk far from where it starts. The walker reading the depths in order, with a
+// jump back up, must find the same increments.
 TEST(IncrementContaining, AgreesWithAScanFromTheGroundLine) {
-  for (int count : {0, 1, 2, 7, 500}) {
+  struct Shape {
+    const char* name;
+    int count;
+    double firstLength;
+    double length;
+  } const kShapes[] = {
+      {"empty", 0, 0.3, 0.3},          {"one increment", 1, 0.3, 0.3},
+      {"two increments", 2, 0.3, 0.3}, {"seven increments", 7, 0.3, 0.3},
+      {"the capacity", 500, 0.3, 0.3}, {"long first increment", 40, 2.0, 0.3},
+      {"short first increment", 40, 0.05, 0.5}, {"increments without length", 12, 0.0, 0.0},
+  };
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
     SegmentProfile profile;
-    for (int k = 0; k < count; ++k) {
+    double top = 0.0;
+    for (int k = 0; k < shape.count; ++k) {
       Increment seg;
-      seg.topDepth = k * 0.3;
-      seg.bottomDepth = k * 0.3 + 0.3;
+      seg.topDepth = top;
+      seg.bottomDepth = top + (k == 0 ? shape.firstLength : shape.length);
+      // Every third increment of the last shape collapses onto the one above.
+      if (shape.length == 0.0 && k % 3 != 0) seg.bottomDepth = top + 0.4;
       profile.increments.push(seg);
+      top = seg.bottomDepth;
     }
-    for (double z = -1.0; z < count * 0.3 + 1.0; z += 0.05) {
-      for (double shift : {0.0, kDepthTolerance / 2.0, -kDepthTolerance / 2.0, 2.0 * kDepthTolerance}) {
-        int expected = 0;
-        while (expected < count - 1 && z + shift - profile.increments[expected].bottomDepth > kDepthTolerance) {
-          ++expected;
-        }
-        EXPECT_EQ(IncrementContaining(profile, z + shift), expected) << count << " increments, depth " << z + shift;
+    const auto scan = [&](double z) {
+      int expected = 0;
+      while (expected < shape.count - 1 && z - profile.increments[expected].bottomDepth > kDepthTolerance) {
+        ++expected;
       }
+      return expected;
+    };
+    std::vector<double> depths;
+    for (double z = -1.0; z < top + 1.0; z += 0.05) {
+      for (double shift : {0.0, kDepthTolerance / 2.0, -kDepthTolerance / 2.0, 2.0 * kDepthTolerance}) {
+        depths.push_back(z + shift);
+      }
+    }
+    for (int k = 0; k < shape.count; ++k) depths.push_back(profile.increments[k].bottomDepth);
+    depths.push_back(1.0e300);
+    for (double z : depths) EXPECT_EQ(IncrementContaining(profile, z), scan(z)) << "depth " << z;
+    EXPECT_EQ(IncrementContaining(profile, std::nan("")), 0);
+
+    std::sort(depths.begin(), depths.end());
+    IncrementWalker walker(profile);
+    for (double z : depths) EXPECT_EQ(walker.At(z), scan(z)) << "walking down to " << z;
+    for (double z : {top / 2.0, top / 2.0 + 0.3, 0.0, top + 5.0}) {
+      EXPECT_EQ(walker.At(z), scan(z)) << "back up or on to " << z;
     }
   }
 }
