@@ -1,6 +1,7 @@
 // Locale-independent reading and writing of decimal numbers for entry fields and text files.
 #include "app/controls/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,103 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Entries switch to the exponent form once a double no longer holds every integer digit.
 constexpr int kShortestFixedLimit = 15;
+
+// The significant digits and the decimal exponent of a finite value other than 0, as
+// std::to_chars writes it in scientific form: |x| = d1.d2d3... * 10^exponent.
+struct TDecimalDigits {
+  char digits[kMaxGeneralDigits + 1];
+  int count = 0;  // at least 1; trailing zeros dropped
+  int exponent = 0;
+  bool negative = false;
+};
+
+// Writes x in scientific form (digits = 0: the shortest that reads back exactly) into
+// `text` and returns its end.
+char* ScientificText(double x, int digits, char* text, char* textEnd) {
+  return (digits > 0 ? std::to_chars(text, textEnd, x, std::chars_format::scientific, digits - 1)
+                     : std::to_chars(text, textEnd, x, std::chars_format::scientific))
+      .ptr;
+}
+
+// Splits the scientific text [-]d[.ddd]e(+|-)xx into its digits and exponent.
+void SplitScientific(const char* text, const char* end, TDecimalDigits& out) {
+  const char* p = text;
+  out.negative = *p == '-';
+  if (out.negative) ++p;
+  out.count = 0;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') out.digits[out.count++] = *p;
+  }
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+  ++p;  // 'e'
+  const bool negativeExponent = *p == '-';
+  ++p;  // the exponent's sign is always written
+  int exponent = 0;
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  out.exponent = negativeExponent ? -exponent : exponent;
+}
+
+char* Repeat(char* out, char c, int count) {
+  for (int k = 0; k < count; ++k) *out++ = c;
+  return out;
+}
+
+char* Copy(char* out, const char* from, int count) {
+  for (int k = 0; k < count; ++k) *out++ = from[k];
+  return out;
+}
+
+// Writes the digits in general number format: fixed notation when the exponent lies in
+// -5 .. limit-1, otherwise d.dddE-x.
+char* WriteGeneral(const TDecimalDigits& d, int limit, char* out) {
+  if (d.negative) *out++ = '-';
+  if (d.exponent >= -5 && d.exponent < limit) {
+    if (d.exponent < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      out = Repeat(out, '0', -d.exponent - 1);
+      return Copy(out, d.digits, d.count);
+    }
+    const int integerDigits = d.exponent + 1;
+    if (d.count <= integerDigits) {
+      out = Copy(out, d.digits, d.count);
+      return Repeat(out, '0', integerDigits - d.count);
+    }
+    out = Copy(out, d.digits, integerDigits);
+    *out++ = '.';
+    return Copy(out, d.digits + integerDigits, d.count - integerDigits);
+  }
+  *out++ = d.digits[0];
+  if (d.count > 1) {
+    *out++ = '.';
+    out = Copy(out, d.digits + 1, d.count - 1);
+  }
+  *out++ = 'E';
+  return std::to_chars(out, out + 8, d.exponent).ptr;
+}
+
+// The texts of the values that are not finite numbers, and of zero.
+const char* SpecialText(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  if (x == 0.0) return "0";
+  return nullptr;
+}
+
+char* CopyText(const char* text, char* out) {
+  while (*text != '\0') *out++ = *text++;
+  return out;
+}
+
+// Whether the scientific text of x reads back to within tolerance * |x| of x. The text
+// has the same decimal value as its general form, so it reads back to the same double as
+// ParseDecimal of that form would give.
+bool ReadsBackWithin(double x, const char* text, const char* end, double tolerance) {
+  double back = 0.0;
+  const auto result = std::from_chars(text, end, back, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(back)) return false;
+  return std::abs(back - x) <= tolerance * std::abs(x);
+}
 
 }  // namespace
 
@@ -51,60 +149,44 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return text[0] == '-' ? -value : value;
 }
 
+char* WriteGeneral(double x, int digits, char* out) {
+  if (const char* special = SpecialText(x)) return CopyText(special, out);
+  digits = std::min(std::max(digits, 0), kMaxGeneralDigits);
+  char text[kGeneralTextCapacity];
+  TDecimalDigits decimal;
+  SplitScientific(text, ScientificText(x, digits, text, text + sizeof text), decimal);
+  return WriteGeneral(decimal, digits > 0 ? digits : kShortestFixedLimit, out);
+}
+
+char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, char* out) {
+  if (const char* special = SpecialText(x)) return CopyText(special, out);
+  digits = std::min(std::max(digits, 0), kMaxGeneralDigits);
+  char text[kGeneralTextCapacity];
+  char* end = ScientificText(x, digits, text, text + sizeof text);
+  if (!ReadsBackWithin(x, text, end, tolerance)) {
+    digits = std::min(std::max(full, 0), kMaxGeneralDigits);
+    end = ScientificText(x, digits, text, text + sizeof text);
+  }
+  TDecimalDigits decimal;
+  SplitScientific(text, end, decimal);
+  return WriteGeneral(decimal, digits > 0 ? digits : kShortestFixedLimit, out);
+}
+
+bool GeneralReadsBack(double x, int digits, double tolerance) {
+  if (SpecialText(x) != nullptr) return x == 0.0;
+  digits = std::min(std::max(digits, 0), kMaxGeneralDigits);
+  char text[kGeneralTextCapacity];
+  return ReadsBackWithin(x, text, ScientificText(x, digits, text, text + sizeof text), tolerance);
+}
+
+void AppendGeneral(std::string& text, double x, int digits) {
+  char buffer[kGeneralTextCapacity];
+  text.append(buffer, WriteGeneral(x, digits, buffer));
+}
+
 std::string FormatGeneral(double x, int digits) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  if (x == 0.0) return "0";
-
-  char buffer[64];
-  const auto result = digits > 0
-      ? std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, digits - 1)
-      : std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-  // text is [-]d[.ddd]e(+|-)xx
-  const bool negative = text.front() == '-';
-  const std::size_t ePos = text.find('e');
-  std::string mantissa;
-  for (char c : text.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0))) {
-    if (c != '.') mantissa += c;
-  }
-  int exponent = 0;
-  std::string_view exponentText = text.substr(ePos + 1);
-  if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
-  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-
-  const int limit = digits > 0 ? digits : kShortestFixedLimit;
-  std::string out = negative ? "-" : "";
-  if (exponent >= -5 && exponent < limit) {
-    if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += mantissa;
-    } else {
-      const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-      if (mantissa.size() <= integerDigits) {
-        out += mantissa;
-        out.append(integerDigits - mantissa.size(), '0');
-      } else {
-        out += mantissa.substr(0, integerDigits);
-        out += '.';
-        out += mantissa.substr(integerDigits);
-      }
-    }
-    return out;
-  }
-  out += mantissa.front();
-  if (mantissa.size() > 1) {
-    out += '.';
-    out += mantissa.substr(1);
-  }
-  out += 'E';
-  char exponentBuffer[16];
-  const auto written = std::to_chars(exponentBuffer, exponentBuffer + sizeof exponentBuffer, exponent);
-  out.append(exponentBuffer, written.ptr);
-  return out;
+  char buffer[kGeneralTextCapacity];
+  return std::string(buffer, WriteGeneral(x, digits, buffer));
 }
 
 std::string FormatShownValue(double x, int digits) {

@@ -1,6 +1,7 @@
 // Locale-independent reading and writing of decimal numbers for entry fields and text files.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,30 @@ std::optional<double> ParseDecimal(std::string_view text);
 /// text can stand inside an expression). digits = 0 gives the shortest text that reads back
 /// exactly (switching to the exponent form from 1E15); otherwise x is rounded to that many
 /// significant digits. Trailing zeros are dropped and zero is written "0".
+/// Digits above kMaxGeneralDigits are taken as that many.
 std::string FormatGeneral(double x, int digits = 0);
+
+/// Most significant digits the general number format writes.
+inline constexpr int kMaxGeneralDigits = 60;
+
+/// Room for any text of the general number format.
+inline constexpr std::size_t kGeneralTextCapacity = 80;
+
+/// FormatGeneral(x, digits) written to `out`, which has room for kGeneralTextCapacity
+/// characters; returns the end of the text. Allocates nothing.
+char* WriteGeneral(double x, int digits, char* out);
+
+/// Appends FormatGeneral(x, digits) to `text`.
+void AppendGeneral(std::string& text, double x, int digits = 0);
+
+/// Whether FormatGeneral(x, digits) reads back (ParseDecimal) to within tolerance * |x| of
+/// x. Zero does; the texts of NaN and the infinities do not.
+bool GeneralReadsBack(double x, int digits, double tolerance);
+
+/// Writes FormatGeneral(x, digits) when GeneralReadsBack(x, digits, tolerance), otherwise
+/// FormatGeneral(x, full), to `out` (room for kGeneralTextCapacity characters); returns
+/// the end of the text. Formats x once when the first text reads back.
+char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, char* out);
 
 /// Number of significant digits an entry field shows of a value.
 inline constexpr int kShownSignificantDigits = 7;

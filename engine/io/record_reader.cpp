@@ -40,9 +40,11 @@ std::string Quoted(std::string_view token) {
 }  // namespace
 
 bool ParseReal(std::string_view text, double& value) {
-  if (text.empty() || text.size() > 64) return false;
-  std::string normal;
-  normal.reserve(text.size());
+  constexpr std::size_t kLongest = 64;
+  if (text.empty() || text.size() > kLongest) return false;
+  // The text with D exponents written E, for from_chars; never longer than the text.
+  char normal[kLongest];
+  std::size_t length = 0;
   std::size_t i = 0;
   if (text[0] == '+') i = 1;
   bool digits = false;
@@ -53,12 +55,12 @@ bool ParseReal(std::string_view text, double& value) {
                          ((c == '-' || c == '+'));
     if (!allowed) return false;
     digits = digits || (c >= '0' && c <= '9');
-    normal.push_back(c);
+    normal[length++] = c;
   }
   if (!digits) return false;
   double parsed = 0.0;
-  const char* first = normal.data();
-  const char* last = normal.data() + normal.size();
+  const char* first = normal;
+  const char* last = normal + length;
   auto [end, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
   if (ec != std::errc() || end != last || !std::isfinite(parsed)) return false;
   value = parsed;
@@ -77,9 +79,11 @@ bool RecordReader::NextLine() {
   return true;
 }
 
-void RecordReader::BeginRecord(std::string name) {
+void RecordReader::BeginRecord(const char* prefix, int number, const char* suffix) {
   CheckRecord();
-  recordName_ = std::move(name);
+  recordPrefix_ = prefix;
+  recordNumber_ = number;
+  recordSuffix_ = suffix;
   if (!NextLine()) Fail("THE FILE ENDS BEFORE THIS RECORD.");
   recordLine_ = lineNumber_;
 }
@@ -90,8 +94,14 @@ std::string RecordReader::ReadText(std::size_t width) {
   return text;
 }
 
+std::string RecordReader::RecordName() const {
+  std::string name = recordPrefix_;
+  if (recordNumber_ != kNoNumber) name += std::to_string(recordNumber_);
+  return name + recordSuffix_;
+}
+
 void RecordReader::Fail(const std::string& problem) const {
-  std::string where = recordName_;
+  std::string where = RecordName();
   if (lineNumber_ > 0) {
     where += recordLine_ == lineNumber_ || recordLine_ == 0
                  ? " (LINE " + std::to_string(lineNumber_) + ")"
@@ -100,7 +110,7 @@ void RecordReader::Fail(const std::string& problem) const {
   throw InputError("ERROR IN " + fileLabel_ + ", " + where + ": " + problem);
 }
 
-std::string RecordReader::NextToken(const char* item) {
+std::string_view RecordReader::NextToken(const char* item) {
   for (;;) {
     while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == ',' && afterValue_) {
@@ -117,14 +127,16 @@ std::string RecordReader::NextToken(const char* item) {
   const std::size_t start = pos_;
   while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
   afterValue_ = true;
-  return line_.substr(start, pos_ - start);
+  return std::string_view(line_).substr(start, pos_ - start);
 }
 
 bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
   CheckRecord();
   while (NextLine()) {
     if (line_.compare(0, tag.size(), tag) == 0) {
-      recordName_ = "LINE " + std::to_string(lineNumber_);
+      recordPrefix_ = "LINE ";
+      recordNumber_ = lineNumber_;
+      recordSuffix_ = "";
       recordLine_ = lineNumber_;
       pos_ = tag.size();
       return true;
@@ -134,7 +146,7 @@ bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
 }
 
 double RecordReader::ReadRealOrMissing(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   if (token == "*") return std::numeric_limits<double>::quiet_NaN();
   double value = 0.0;
   if (!ParseReal(token, value)) {
@@ -186,7 +198,7 @@ std::string MessageNumber(double value) {
 }
 
 double RecordReader::ReadReal(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   double value = 0.0;
   if (!ParseReal(token, value)) {
     Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A NUMBER."));
@@ -195,7 +207,7 @@ double RecordReader::ReadReal(const char* item) {
 }
 
 int RecordReader::ReadInteger(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   double value = 0.0;
   if (!ParseReal(token, value)) {
     Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A NUMBER."));
