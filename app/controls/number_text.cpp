@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace korva::app {
@@ -113,6 +114,16 @@ bool ReadsBackWithin(double x, const char* text, const char* end, double toleran
   return std::abs(back - x) <= tolerance * std::abs(x);
 }
 
+// Whether the shortest text of x, when it has no more than `digits` digits, is also the
+// text of x rounded to `digits` digits. It is for a normal double and up to 15 digits: the
+// shortest text lies within half a unit of the double's 53rd bit of it, 1.2E-16 of the
+// value, and so much nearer than any other 15-digit decimal (apart by 1E-15 of the value
+// at least). A subnormal double holds fewer bits, and its shortest text can lie farther.
+bool ShortestIsRounded(double x, int digits) {
+  constexpr int kMostDigits = 15;
+  return digits > 0 && digits <= kMostDigits && std::fabs(x) >= std::numeric_limits<double>::min();
+}
+
 }  // namespace
 
 std::optional<double> ParseDecimal(std::string_view text) {
@@ -162,9 +173,18 @@ char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, 
   if (const char* special = SpecialText(x)) return CopyText(special, out);
   digits = std::min(std::max(digits, 0), kMaxGeneralDigits);
   char text[kGeneralTextCapacity];
+  TDecimalDigits shortest;
+  const bool shortestFirst = ShortestIsRounded(x, digits) && tolerance >= 0.0;
+  if (shortestFirst) {
+    // A value typed with no more digits than the file keeps is written at once: its
+    // rounded text is its shortest one, which reads back exactly.
+    SplitScientific(text, ScientificText(x, 0, text, text + sizeof text), shortest);
+    if (shortest.count <= digits) return WriteGeneral(shortest, digits, out);
+  }
   char* end = ScientificText(x, digits, text, text + sizeof text);
   if (!ReadsBackWithin(x, text, end, tolerance)) {
     digits = std::min(std::max(full, 0), kMaxGeneralDigits);
+    if (digits == 0 && shortestFirst) return WriteGeneral(shortest, kShortestFixedLimit, out);
     end = ScientificText(x, digits, text, text + sizeof text);
   }
   TDecimalDigits decimal;

@@ -103,6 +103,11 @@ std::vector<double> SampleValues() {
                                 -std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(),
                                 std::numeric_limits<double>::denorm_min(),
+                                3.0 * std::numeric_limits<double>::denorm_min(),
+                                -1.0e-310,
+                                0.1 + 0.2,
+                                123456789012345.0,
+                                1234567890123456.0,
                                 std::numeric_limits<double>::epsilon(),
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
@@ -115,6 +120,11 @@ std::vector<double> SampleValues() {
     values.push_back(typed);
     values.push_back(typed * 0.3048);
     values.push_back(typed / 0.3048 * 0.3048);
+    // Up to 17 digits, around the precisions the files keep.
+    const double long_ = static_cast<double>(random() % 100000000000000000ULL) /
+                         std::pow(10.0, static_cast<double>(random() % 30));
+    values.push_back(long_);
+    values.push_back(-long_ * 1.0e-300);
     // Any double at all.
     const std::uint64_t bits = random();
     double any = 0.0;
@@ -139,11 +149,12 @@ TEST(FormatGeneral, TextsStayThoseOfTheReferenceFormatter) {
 
 TEST(FormatGeneral, ReadingBackChoosesTheDigitsOfTheReference) {
   const std::vector<double> values = SampleValues();
-  // The choices of the data files: the model's values, the tables, the cone data.
+  // The choices of the data files (the model's values, the tables, the cone data) and
+  // the precisions past which the shortest text no longer is the rounded one.
   const struct {
     int digits;
     int full;
-  } choices[] = {{10, 0}, {8, 0}, {7, 15}};
+  } choices[] = {{10, 0}, {8, 0}, {7, 15}, {15, 0}, {16, 0}, {17, 0}};
   for (const double x : values) {
     for (const auto& choice : choices) {
       const int reference = ReferenceDigitsFor(x, choice.digits, choice.full, 1.0e-12);
