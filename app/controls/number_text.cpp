@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -124,6 +126,42 @@ bool ShortestIsRounded(double x, int digits) {
   return digits > 0 && digits <= kMostDigits && std::fabs(x) >= std::numeric_limits<double>::min();
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Finds the decimal m * 10^-k (m below 1E15) that reads back to exactly x, a normal double
+// other than 0, with at most `digits` (up to 15) significant digits: the value as it was
+// typed. Then, as ShortestIsRounded shows, it is also x rounded to `digits` digits. The
+// quotient m / 10^k of two exact doubles is the double nearest that decimal, as reading it
+// gives; the product x * 10^k, only a guess at m, is near enough m to round to it. False
+// when there is none (the general path then decides); much cheaper than to_chars.
+bool TypedDecimal(double x, int digits, TDecimalDigits& out) {
+  const double magnitude = std::fabs(x);
+  constexpr double kMantissaLimit = 1.0e15;
+  for (int k = 0; k < static_cast<int>(std::size(kExactPowersOfTen)); ++k) {
+    const double scaled = magnitude * kExactPowersOfTen[k];
+    if (scaled >= kMantissaLimit) return false;
+    const auto mantissa = static_cast<std::uint64_t>(scaled + 0.5);  // rounded: scaled is not negative
+    if (static_cast<double>(mantissa) / kExactPowersOfTen[k] != magnitude) continue;
+    char reversed[16] = {};
+    int length = 0;
+    for (std::uint64_t n = mantissa; n != 0; n /= 10) {
+      reversed[length++] = static_cast<char>('0' + n % 10);
+    }
+    int trailingZeros = 0;
+    while (trailingZeros < length - 1 && reversed[trailingZeros] == '0') ++trailingZeros;
+    out.count = length - trailingZeros;
+    // A decimal at a larger k that reads back has more digits still.
+    if (out.count > digits) return false;
+    for (int i = 0; i < out.count; ++i) out.digits[i] = reversed[length - 1 - i];
+    out.exponent = length - 1 - k;
+    out.negative = x < 0.0;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<double> ParseDecimal(std::string_view text) {
@@ -178,6 +216,7 @@ char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, 
   if (shortestFirst) {
     // A value typed with no more digits than the file keeps is written at once: its
     // rounded text is its shortest one, which reads back exactly.
+    if (TDecimalDigits typed; TypedDecimal(x, digits, typed)) return WriteGeneral(typed, digits, out);
     SplitScientific(text, ScientificText(x, 0, text, text + sizeof text), shortest);
     if (shortest.count <= digits) return WriteGeneral(shortest, digits, out);
   }
@@ -201,7 +240,7 @@ bool GeneralReadsBack(double x, int digits, double tolerance) {
 
 void AppendGeneral(std::string& text, double x, int digits) {
   char buffer[kGeneralTextCapacity];
-  text.append(buffer, WriteGeneral(x, digits, buffer));
+  text.append(buffer, static_cast<std::size_t>(WriteGeneral(x, digits, buffer) - buffer));
 }
 
 std::string FormatGeneral(double x, int digits) {

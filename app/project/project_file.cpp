@@ -58,7 +58,7 @@ public:
   TRecord& add(int value) {
     separate();
     char buffer[16];
-    mText.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    mText.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
     return *this;
   }
   TRecord& real(double value) { return kept(value, kModelDigits); }
@@ -76,7 +76,8 @@ private:
   TRecord& kept(double value, int digits) {
     separate();
     char buffer[kGeneralTextCapacity];
-    mText.append(buffer, WriteGeneralReadingBack(value, digits, 0, kReadBackTolerance, buffer));
+    const char* end = WriteGeneralReadingBack(value, digits, 0, kReadBackTolerance, buffer);
+    mText.append(buffer, static_cast<std::size_t>(end - buffer));
     return *this;
   }
 
@@ -179,7 +180,9 @@ void WriteSoilPoint(std::string& text, const TProjectTables& tables, int row, in
 // Appends one text line: Windows-1252 for a run's input, UTF-8 (encoded when saved) for
 // the project file.
 void TextLine(std::string& text, const std::string& line, bool windows1252) {
-  text += windows1252 ? EncodeWindows1252(line) : line;
+  // ASCII is the same in both.
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  text += windows1252 && !ascii ? EncodeWindows1252(line) : line;
   text += "\r\n";
 }
 

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace korva::io {
@@ -37,11 +39,52 @@ std::string Quoted(std::string_view token) {
   return text + "\"";
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads a plain decimal ("-12", "0.8", "115.", ".5") of at most 15 significant digits and
+// 22 decimals, as most values of a data file are: the digits form an integer m below 2^53
+// and the value is m / 10^k, a quotient of two exact doubles and so the double nearest the
+// decimal, as from_chars gives. False for any other text (an exponent, more digits), which
+// the general path then reads.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+  constexpr int kMostDigits = 15;
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int decimals = 0;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = true;
+    if (mantissa != 0 || c != '0') ++significant;
+    if (significant > kMostDigits) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) ++decimals;
+  }
+  if (!digits || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
+  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ParseReal(std::string_view text, double& value) {
   constexpr std::size_t kLongest = 64;
   if (text.empty() || text.size() > kLongest) return false;
+  // from_chars takes no "+"; a sign after it is left to from_chars.
+  const std::string_view unsigned_ = text[0] == '+' ? text.substr(1) : text;
+  if (ParsePlainDecimal(unsigned_, value)) return true;
   // The text with D exponents written E, for from_chars; never longer than the text.
   char normal[kLongest];
   std::size_t length = 0;
