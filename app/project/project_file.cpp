@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -43,46 +44,72 @@ int DigitsFor(double x, int digits, int full) { return GeneralReadsBack(x, digit
 // there and back cannot change the last digit written.
 std::string CptReal(double x) { return ExponentText(x, DigitsFor(x, kCptDigits, 15), 2); }
 
-/// One record appended to the file's text: values separated by single blanks. The model's
-/// values and the table values are written with DigitsFor their precision, or else as they
-/// are held (the shortest text that reads back exactly); each is formatted once, on the
-/// stack.
+/// One record of the file's text: values separated by single blanks, gathered on the stack
+/// and appended to the text by end(). The model's values and the table values are written
+/// with DigitsFor their precision, or else as they are held (the shortest text that reads
+/// back exactly); each is formatted once.
 class TRecord {
 public:
-  explicit TRecord(std::string& text) : mText(text), mStart(text.size()) {}
+  explicit TRecord(std::string& text) : mText(text) {}
   TRecord& add(std::string_view value) {
-    separate();
-    mText += value;
+    if (value.size() > kLongestGathered) {
+      // A long text goes to the file's text directly.
+      flush();
+      if (mHasText) mText += ' ';
+      mText += value;
+      mHasText = mHasText || !value.empty();
+      return *this;
+    }
+    char* out = next(value.size());
+    std::memcpy(out, value.data(), value.size());
+    mUsed += value.size();
+    mHasText = mHasText || !value.empty();
     return *this;
   }
   TRecord& add(int value) {
-    separate();
-    char buffer[16];
-    mText.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+    constexpr std::size_t kLongestInteger = 11;
+    char* out = next(kLongestInteger);
+    mUsed += static_cast<std::size_t>(std::to_chars(out, out + kLongestInteger, value).ptr - out);
+    mHasText = true;
     return *this;
   }
   TRecord& real(double value) { return kept(value, kModelDigits); }
   TRecord& table(double value) { return kept(value, kTableDigits); }
-  /// Ends the record's line: with a blank after its last value, or ending with the value.
+  /// Appends the record to the text: with a blank after its last value, or ending with the
+  /// value, and the line end.
   void end(bool trailingBlank) {
-    if (trailingBlank) mText += ' ';
-    mText += "\r\n";
+    if (mUsed + 3 > sizeof mBuffer) flush();
+    if (trailingBlank) mBuffer[mUsed++] = ' ';
+    mBuffer[mUsed++] = '\r';
+    mBuffer[mUsed++] = '\n';
+    flush();
   }
 
 private:
-  void separate() {
-    if (mText.size() != mStart) mText += ' ';
+  static constexpr std::size_t kLongestGathered = 128;
+
+  // Room for the next value of up to `size` characters, after the blank that separates it
+  // from the record's text before it.
+  char* next(std::size_t size) {
+    if (mUsed + 1 + size > sizeof mBuffer) flush();
+    if (mHasText) mBuffer[mUsed++] = ' ';
+    return mBuffer + mUsed;
+  }
+  void flush() {
+    mText.append(mBuffer, mUsed);
+    mUsed = 0;
   }
   TRecord& kept(double value, int digits) {
-    separate();
-    char buffer[kGeneralTextCapacity];
-    const char* end = WriteGeneralReadingBack(value, digits, 0, kReadBackTolerance, buffer);
-    mText.append(buffer, static_cast<std::size_t>(end - buffer));
+    char* out = next(kGeneralTextCapacity);
+    mUsed += static_cast<std::size_t>(WriteGeneralReadingBack(value, digits, 0, kReadBackTolerance, out) - out);
+    mHasText = true;
     return *this;
   }
 
   std::string& mText;
-  std::size_t mStart;
+  char mBuffer[256];
+  std::size_t mUsed = 0;
+  bool mHasText = false;  // a value with text is in the record, so the next one needs a blank
 };
 
 constexpr bool kEndsWithBlank = true;

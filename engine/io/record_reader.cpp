@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -11,6 +12,8 @@ namespace korva::io {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Upper(std::string text) {
   for (char& c : text) {
@@ -50,28 +53,34 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // the general path then reads.
 bool ParsePlainDecimal(std::string_view text, double& value) {
   constexpr int kMostDigits = 15;
-  std::size_t i = 0;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const whole = p;
+  while (p != end && *p == '0') ++p;  // leading zeros are not significant
   std::uint64_t mantissa = 0;
-  int significant = 0;
-  int decimals = 0;
-  bool digits = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-      continue;
+  const char* const significantStart = p;
+  for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  bool digits = p != whole;
+  std::ptrdiff_t decimals = 0;
+  std::ptrdiff_t significant = p - significantStart;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    if (mantissa == 0) {
+      while (p != end && *p == '0') ++p;
     }
-    if (c < '0' || c > '9') return false;
-    digits = true;
-    if (mantissa != 0 || c != '0') ++significant;
-    if (significant > kMostDigits) return false;
-    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) ++decimals;
+    const char* const fractionDigits = p;
+    for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    significant += p - fractionDigits;
+    decimals = p - fraction;
+    digits = digits || decimals > 0;
   }
-  if (!digits || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
+  // The mantissa may have wrapped past 15 digits; it is not used then.
+  if (p != end || !digits || significant > kMostDigits ||
+      decimals >= static_cast<std::ptrdiff_t>(std::size(kExactPowersOfTen))) {
+    return false;
+  }
   const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
@@ -154,23 +163,31 @@ void RecordReader::Fail(const std::string& problem) const {
 }
 
 std::string_view RecordReader::NextToken(const char* item) {
+  // The scans run on a local view and position, which the compiler keeps in registers.
+  std::string_view line = line_;
+  std::size_t pos = pos_;
   for (;;) {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-    if (pos_ < line_.size() && line_[pos_] == ',' && afterValue_) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    if (pos < line.size() && line[pos] == ',' && afterValue_) {
       // The comma that closes the previous value.
-      ++pos_;
+      ++pos;
       afterValue_ = false;
       continue;
     }
-    if (pos_ < line_.size()) break;
+    if (pos < line.size()) break;
     // The record continues on the next line.
+    pos_ = pos;
     if (!NextLine()) Fail(Upper(std::string("THE FILE ENDS BEFORE THE VALUE OF ") + item + "."));
+    line = line_;
+    pos = pos_;
   }
-  if (line_[pos_] == ',') Fail(Upper(std::string("NO VALUE GIVEN FOR ") + item + " (EMPTY FIELD BETWEEN COMMAS)."));
-  const std::size_t start = pos_;
-  while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+  pos_ = pos;
+  if (line[pos] == ',') Fail(Upper(std::string("NO VALUE GIVEN FOR ") + item + " (EMPTY FIELD BETWEEN COMMAS)."));
+  const std::size_t start = pos;
+  while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ',') ++pos;
+  pos_ = pos;
   afterValue_ = true;
-  return std::string_view(line_).substr(start, pos_ - start);
+  return line.substr(start, pos - start);
 }
 
 bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
