@@ -238,6 +238,30 @@ bool GeneralReadsBack(double x, int digits, double tolerance) {
   return ReadsBackWithin(x, text, ScientificText(x, digits, text, text + sizeof text), tolerance);
 }
 
+char* WriteTypedExponent(double x, int digits, int exponentDigits, char* out) {
+  if (SpecialText(x) != nullptr || !ShortestIsRounded(x, digits)) return nullptr;
+  TDecimalDigits typed;
+  if (!TypedDecimal(x, digits, typed)) return nullptr;
+  if (typed.negative) *out++ = '-';
+  *out++ = typed.digits[0];
+  if (digits > 1) {
+    *out++ = '.';
+    out = Copy(out, typed.digits + 1, typed.count - 1);
+    out = Repeat(out, '0', digits - typed.count);
+  }
+  *out++ = 'E';
+  *out++ = typed.exponent < 0 ? '-' : '+';
+  // to_chars writes at least two exponent digits, of which ExponentText keeps the leading
+  // zeros up to `exponentDigits` digits.
+  const int magnitude = typed.exponent < 0 ? -typed.exponent : typed.exponent;
+  const int significant = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+  const int width = std::max(significant, std::min(exponentDigits, std::max(significant, 2)));
+  char exponent[4];
+  const char* exponentEnd = std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr;
+  out = Repeat(out, '0', width - significant);
+  return Copy(out, exponent, static_cast<int>(exponentEnd - exponent));
+}
+
 void AppendGeneral(std::string& text, double x, int digits) {
   char buffer[kGeneralTextCapacity];
   text.append(buffer, static_cast<std::size_t>(WriteGeneral(x, digits, buffer) - buffer));

@@ -44,6 +44,14 @@ bool GeneralReadsBack(double x, int digits, double tolerance);
 /// the end of the text. Formats x once when the first text reads back.
 char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, char* out);
 
+/// Writes x in exponent form as the CPT and wave-equation files hold it ("3.410000E+03": all
+/// `digits` significant digits, trailing zeros kept, "E", the exponent's sign and at least
+/// `exponentDigits` of its digits, as ExponentText does) when x is a normal double that a
+/// decimal of at most `digits` (1 to 15) significant digits reads back to exactly, the
+/// value as typed; returns the end of the text in `out` (room for kGeneralTextCapacity
+/// characters), or nullptr for any other x, which ExponentText then writes.
+char* WriteTypedExponent(double x, int digits, int exponentDigits, char* out);
+
 /// Number of significant digits an entry field shows of a value.
 inline constexpr int kShownSignificantDigits = 7;
 

@@ -44,6 +44,16 @@ int DigitsFor(double x, int digits, int full) { return GeneralReadsBack(x, digit
 // there and back cannot change the last digit written.
 std::string CptReal(double x) { return ExponentText(x, DigitsFor(x, kCptDigits, 15), 2); }
 
+// Appends CptReal(x); a value typed with seven digits or fewer is formatted on the stack.
+void AppendCptReal(std::string& text, double x) {
+  char buffer[kGeneralTextCapacity];
+  if (const char* end = WriteTypedExponent(x, kCptDigits, 2, buffer)) {
+    text.append(buffer, static_cast<std::size_t>(end - buffer));
+  } else {
+    text += CptReal(x);
+  }
+}
+
 /// One record of the file's text: values separated by single blanks, gathered on the stack
 /// and appended to the text by end(). The model's values and the table values are written
 /// with DigitsFor their precision, or else as they are held (the shortest text that reads
@@ -586,20 +596,33 @@ constexpr std::string_view kCptSourceTag = "source ";
 /// engine's readers of the points, stop before it.
 constexpr std::string_view kCptPiezoconeTag = "piezocone ";
 
-std::string CptValue(double value, double factor) {
-  return std::isfinite(value) ? CptReal(value * factor) : std::string("*");
+void AppendCptValue(std::string& text, double value, double factor) {
+  if (std::isfinite(value)) {
+    AppendCptReal(text, value * factor);
+  } else {
+    text += '*';
+  }
 }
+
 /// The CPT data file without its source line: the unit code and count, then the points.
 std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
   const double qcFactor = project.IsEnglish() ? 1000.0 : 1.0;
   const std::vector<TCptPoint>& points = project.CptPoints();
-  TTextFileBuilder file;
-  file.line(std::string(project.IsEnglish() ? " 1 " : " 2 ") + std::to_string(points.size()));
+  std::string text;
+  // Two values of at most 16 characters per line.
+  text.reserve(32 + points.size() * 40);
+  text += project.IsEnglish() ? " 1 " : " 2 ";
+  text += std::to_string(points.size());
+  text += "\r\n";
   for (const TCptPoint& point : points) {
-    file.line("  " + CptReal(point.depth) + "  " + CptReal(point.qc * qcFactor));
+    text += "  ";
+    AppendCptReal(text, point.depth);
+    text += "  ";
+    AppendCptReal(text, point.qc * qcFactor);
+    text += "\r\n";
   }
-  return file.text();
+  return text;
 }
 
 }  // namespace
@@ -618,10 +641,17 @@ std::string CptDataText(const TProgramData& project) {
   const std::vector<TCptPoint>& points = project.CptPoints();
   if (HasPiezoconeValues(points)) {
     const double factor = project.IsEnglish() ? 1000.0 : 1.0;
-    TTextFileBuilder block;
-    block.line(std::string(kCptPiezoconeTag) + CptReal(project.CptNetAreaRatio));
-    for (const TCptPoint& point : points) block.line("  " + CptValue(point.fs, factor) + "  " + CptValue(point.u2, factor));
-    text += block.text();
+    text.reserve(text.size() + 32 + points.size() * 40);
+    text += kCptPiezoconeTag;
+    AppendCptReal(text, project.CptNetAreaRatio);
+    text += "\r\n";
+    for (const TCptPoint& point : points) {
+      text += "  ";
+      AppendCptValue(text, point.fs, factor);
+      text += "  ";
+      AppendCptValue(text, point.u2, factor);
+      text += "\r\n";
+    }
   }
   return text;
 }

@@ -46,13 +46,15 @@ std::string Quoted(std::string_view token) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Reads a plain decimal ("-12", "0.8", "115.", ".5") of at most 15 significant digits and
-// 22 decimals, as most values of a data file are: the digits form an integer m below 2^53
-// and the value is m / 10^k, a quotient of two exact doubles and so the double nearest the
-// decimal, as from_chars gives. False for any other text (an exponent, more digits), which
-// the general path then reads.
-bool ParsePlainDecimal(std::string_view text, double& value) {
+// Reads a decimal of at most 15 significant digits whose power of ten, after the decimals
+// and the exponent, lies in -22 .. 22 ("-12", "0.8", "115.", ".5", "3.410000E+03", "2.9D7"),
+// as nearly every value of a data file is: the digits form an integer m below 2^53, the
+// value is m * 10^p or m / 10^-p, one operation on two exact doubles and so the double
+// nearest the decimal, as from_chars gives. False for any other text, which the general
+// path then reads.
+bool ParseShortDecimal(std::string_view text, double& value) {
   constexpr int kMostDigits = 15;
+  constexpr int kMostPower = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';
@@ -77,11 +79,21 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
     digits = digits || decimals > 0;
   }
   // The mantissa may have wrapped past 15 digits; it is not used then.
-  if (p != end || !digits || significant > kMostDigits ||
-      decimals >= static_cast<std::ptrdiff_t>(std::size(kExactPowersOfTen))) {
-    return false;
+  if (!digits || significant > kMostDigits) return false;
+  std::ptrdiff_t power = -decimals;
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    ++p;
+    const bool negativeExponent = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const exponentStart = p;
+    std::ptrdiff_t exponent = 0;
+    for (; p != end && IsDigit(*p) && exponent <= 1000; ++p) exponent = exponent * 10 + (*p - '0');
+    if (p == exponentStart || exponent > 1000) return false;
+    power += negativeExponent ? -exponent : exponent;
   }
-  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  if (p != end || power < -kMostPower || power > kMostPower) return false;
+  const double magnitude = power >= 0 ? static_cast<double>(mantissa) * kExactPowersOfTen[power]
+                                      : static_cast<double>(mantissa) / kExactPowersOfTen[-power];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -93,7 +105,7 @@ bool ParseReal(std::string_view text, double& value) {
   if (text.empty() || text.size() > kLongest) return false;
   // from_chars takes no "+"; a sign after it is left to from_chars.
   const std::string_view unsigned_ = text[0] == '+' ? text.substr(1) : text;
-  if (ParsePlainDecimal(unsigned_, value)) return true;
+  if (ParseShortDecimal(unsigned_, value)) return true;
   // The text with D exponents written E, for from_chars; never longer than the text.
   char normal[kLongest];
   std::size_t length = 0;

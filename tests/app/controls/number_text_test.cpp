@@ -73,6 +73,19 @@ int ReferenceDigitsFor(double x, int digits, int full, double tolerance) {
   return back && std::abs(*back - x) <= tolerance * std::abs(x) ? digits : full;
 }
 
+// The exponent form of the CPT and wave-equation files as first written.
+std::string ReferenceExponentText(double x, int digits, int exponentDigits) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, digits - 1);
+  std::string text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  const char sign = text[e + 1];
+  std::string exponent = text.substr(e + 2);
+  while (static_cast<int>(exponent.size()) > exponentDigits && exponent.front() == '0') exponent.erase(0, 1);
+  return mantissa + "E" + sign + exponent;
+}
+
 // Values of every kind: typed decimals, converted ones, the boundaries of the fixed form,
 // rounding carries, the ends of the double range, the special values, random bit patterns.
 std::vector<double> SampleValues() {
@@ -164,6 +177,35 @@ TEST(FormatGeneral, ReadingBackChoosesTheDigitsOfTheReference) {
       ASSERT_EQ(std::string(static_cast<const char*>(text), end), ReferenceFormatGeneral(x, reference)) << x << " digits " << choice.digits;
     }
   }
+}
+
+TEST(FormatGeneral, TypedValuesTakeTheExponentFormOfTheReference) {
+  const std::vector<double> values = SampleValues();
+  int typed = 0;
+  for (const double x : values) {
+    for (const int digits : {1, 3, 7, 15}) {
+      for (const int exponentDigits : {1, 2, 3}) {
+        char text[kGeneralTextCapacity];
+        const char* end = WriteTypedExponent(x, digits, exponentDigits, text);
+        if (end == nullptr) continue;
+        ++typed;
+        // Only a value that its text reads back to exactly is written here.
+        ASSERT_EQ(ReferenceDigitsFor(x, digits, 0, 0.0), digits) << x;
+        ASSERT_EQ(std::string(static_cast<const char*>(text), end), ReferenceExponentText(x, digits, exponentDigits))
+            << x << " digits " << digits << " exponent digits " << exponentDigits;
+      }
+    }
+  }
+  EXPECT_GT(typed, 10000);
+  char text[kGeneralTextCapacity];
+  const char* end = WriteTypedExponent(3410.0, 7, 2, text);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(text), end), "3.410000E+03");
+  end = WriteTypedExponent(-0.05, 3, 1, text);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(text), end), "-5.00E-2");
+  EXPECT_EQ(WriteTypedExponent(0.0, 7, 2, text), nullptr);
+  EXPECT_EQ(WriteTypedExponent(1.0 / 3.0, 7, 2, text), nullptr);
 }
 
 TEST(FormatGeneral, ExamplesOfEachForm) {

@@ -374,9 +374,9 @@ TEST(ParseReal, AcceptsFortranFormsOnly) {
   }
 }
 
-// Plain decimals are read without from_chars; every text must still give from_chars' double,
-// to the last bit and with the sign of a zero.
-TEST(ParseReal, PlainDecimalsReadAsFromCharsReadsThem) {
+// Short decimals are read without from_chars; every text must still give from_chars' double
+// (with a D exponent written E), to the last bit and with the sign of a zero.
+TEST(ParseReal, ShortDecimalsReadAsFromCharsReadsThem) {
   std::mt19937_64 random(20261213);
   const auto digitsText = [&](int count) {
     std::string text;
@@ -385,22 +385,32 @@ TEST(ParseReal, PlainDecimalsReadAsFromCharsReadsThem) {
   };
   std::vector<std::string> texts = {"0", "-0", "-0.0", "+0.", ".0", "5.", "+-5", "0.000000000000000000001",
                                     "999999999999999", "9999999999999999", "0.1", "0.30000000000000004",
-                                    "123456789012345.6", "4503599627370497", "9007199254740993"};
+                                    "123456789012345.6", "4503599627370497", "9007199254740993", "1e", "1E+",
+                                    "1d5", "1D-5", "e5", "1e5e5", "1e+-5", "0e400", "-0E-400", "1e-400", "1e400",
+                                    "123456789012345e22", "123456789012345e23", "1e-22", "1e-23", "3.410000E+03"};
   for (int k = 0; k < 20000; ++k) {
     std::string text = random() % 4 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
     const int whole = static_cast<int>(random() % 18);
     const int decimals = static_cast<int>(random() % 26);
     text += digitsText(whole);
     if (decimals > 0 || random() % 2 == 0) text += "." + digitsText(decimals);
+    if (random() % 2 == 0) {
+      text += "eEdD"[random() % 4];
+      text += "+-"[random() % 2];
+      text += digitsText(static_cast<int>(random() % 4));
+    }
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    const std::string_view number = std::string_view(text).substr(text[0] == '+' ? 1 : 0);
+    std::string normal = text.substr(text[0] == '+' ? 1 : 0);
+    for (char& c : normal) {
+      if (c == 'd' || c == 'D') c = 'E';
+    }
     double expected = 0.0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), expected);
+    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), expected);
     double value = 0.0;
     const bool read = ParseReal(text, value);
-    ASSERT_EQ(read, ec == std::errc() && end == number.data() + number.size()) << text;
+    ASSERT_EQ(read, ec == std::errc() && end == normal.data() + normal.size()) << text;
     if (!read) continue;
     ASSERT_EQ(value, expected) << text;
     ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
