@@ -262,11 +262,6 @@ char* WriteTypedExponent(double x, int digits, int exponentDigits, char* out) {
   return Copy(out, exponent, static_cast<int>(exponentEnd - exponent));
 }
 
-void AppendGeneral(std::string& text, double x, int digits) {
-  char buffer[kGeneralTextCapacity];
-  text.append(buffer, static_cast<std::size_t>(WriteGeneral(x, digits, buffer) - buffer));
-}
-
 std::string FormatGeneral(double x, int digits) {
   char buffer[kGeneralTextCapacity];
   return std::string(buffer, WriteGeneral(x, digits, buffer));

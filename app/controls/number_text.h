@@ -32,9 +32,6 @@ inline constexpr std::size_t kGeneralTextCapacity = 80;
 /// characters; returns the end of the text. Allocates nothing.
 char* WriteGeneral(double x, int digits, char* out);
 
-/// Appends FormatGeneral(x, digits) to `text`.
-void AppendGeneral(std::string& text, double x, int digits = 0);
-
 /// Whether FormatGeneral(x, digits) reads back (ParseDecimal) to within tolerance * |x| of
 /// x. Zero does; the texts of NaN and the infinities do not.
 bool GeneralReadsBack(double x, int digits, double tolerance);

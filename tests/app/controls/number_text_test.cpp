@@ -154,9 +154,9 @@ TEST(FormatGeneral, TextsStayThoseOfTheReferenceFormatter) {
       ASSERT_EQ(FormatGeneral(x, digits), ReferenceFormatGeneral(x, digits)) << x << " digits " << digits;
     }
     ASSERT_EQ(FormatGeneral(x, 40), ReferenceFormatGeneral(x, 40)) << x;
-    std::string appended = "a ";
-    AppendGeneral(appended, x, 7);
-    ASSERT_EQ(appended, "a " + ReferenceFormatGeneral(x, 7)) << x;
+    char text[kGeneralTextCapacity];
+    const char* end = WriteGeneral(x, 7, text);
+    ASSERT_EQ(std::string(static_cast<const char*>(text), end), ReferenceFormatGeneral(x, 7)) << x;
   }
 }
 
