@@ -104,8 +104,8 @@ bool ParseReal(std::string_view text, double& value) {
   constexpr std::size_t kLongest = 64;
   if (text.empty() || text.size() > kLongest) return false;
   // from_chars takes no "+"; a sign after it is left to from_chars.
-  const std::string_view unsigned_ = text[0] == '+' ? text.substr(1) : text;
-  if (ParseShortDecimal(unsigned_, value)) return true;
+  const std::string_view number = text[0] == '+' ? text.substr(1) : text;
+  if (ParseShortDecimal(number, value)) return true;
   // The text with D exponents written E, for from_chars; never longer than the text.
   char normal[kLongest];
   std::size_t length = 0;
