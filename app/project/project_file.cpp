@@ -38,7 +38,9 @@ constexpr double kReadBackTolerance = 1.0e-12;
 // unit system and back), otherwise `full` (a value converted once, or typed with more
 // digits). So a unit switch and its reverse give back the numbers the engineer typed, and
 // no switch loses digits.
-int DigitsFor(double x, int digits, int full) { return GeneralReadsBack(x, digits, kReadBackTolerance) ? digits : full; }
+int DigitsFor(double x, int digits, int full) {
+  return GeneralReadsBack(x, digits, kReadBackTolerance) ? digits : full;
+}
 
 // Cone resistance is held in ksf but written in psf: 15 digits, so that the factor 1000
 // there and back cannot change the last digit written.

@@ -174,7 +174,8 @@ TEST(FormatGeneral, ReadingBackChoosesTheDigitsOfTheReference) {
       ASSERT_EQ(GeneralReadsBack(x, choice.digits, 1.0e-12), reference == choice.digits) << x;
       char text[kGeneralTextCapacity];
       const char* end = WriteGeneralReadingBack(x, choice.digits, choice.full, 1.0e-12, text);
-      ASSERT_EQ(std::string(static_cast<const char*>(text), end), ReferenceFormatGeneral(x, reference)) << x << " digits " << choice.digits;
+      ASSERT_EQ(std::string(static_cast<const char*>(text), end), ReferenceFormatGeneral(x, reference))
+          << x << " digits " << choice.digits;
     }
   }
 }
