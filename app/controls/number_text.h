@@ -1,6 +1,7 @@
 // Locale-independent reading and writing of decimal numbers for entry fields and text files.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,35 @@ std::optional<double> ParseDecimal(std::string_view text);
 /// text can stand inside an expression). digits = 0 gives the shortest text that reads back
 /// exactly (switching to the exponent form from 1E15); otherwise x is rounded to that many
 /// significant digits. Trailing zeros are dropped and zero is written "0".
+/// Digits above kMaxGeneralDigits are taken as that many.
 std::string FormatGeneral(double x, int digits = 0);
+
+/// Most significant digits the general number format writes.
+inline constexpr int kMaxGeneralDigits = 60;
+
+/// Room for any text of the general number format.
+inline constexpr std::size_t kGeneralTextCapacity = 80;
+
+/// FormatGeneral(x, digits) written to `out`, which has room for kGeneralTextCapacity
+/// characters; returns the end of the text. Allocates nothing.
+char* WriteGeneral(double x, int digits, char* out);
+
+/// Whether FormatGeneral(x, digits) reads back (ParseDecimal) to within tolerance * |x| of
+/// x. Zero does; the texts of NaN and the infinities do not.
+bool GeneralReadsBack(double x, int digits, double tolerance);
+
+/// Writes FormatGeneral(x, digits) when GeneralReadsBack(x, digits, tolerance), otherwise
+/// FormatGeneral(x, full), to `out` (room for kGeneralTextCapacity characters); returns
+/// the end of the text. Formats x once when the first text reads back.
+char* WriteGeneralReadingBack(double x, int digits, int full, double tolerance, char* out);
+
+/// Writes x in exponent form as the CPT and wave-equation files hold it ("3.410000E+03": all
+/// `digits` significant digits, trailing zeros kept, "E", the exponent's sign and at least
+/// `exponentDigits` of its digits, as ExponentText does) when x is a normal double that a
+/// decimal of at most `digits` (1 to 15) significant digits reads back to exactly, the
+/// value as typed; returns the end of the text in `out` (room for kGeneralTextCapacity
+/// characters), or nullptr for any other x, which ExponentText then writes.
+char* WriteTypedExponent(double x, int digits, int exponentDigits, char* out);
 
 /// Number of significant digits an entry field shows of a value.
 inline constexpr int kShownSignificantDigits = 7;

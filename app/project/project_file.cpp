@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -28,41 +29,99 @@ constexpr int kTableDigits = 8;
 // equal depths.
 constexpr int kCptDigits = 7;
 
+// A value written with fewer digits than it holds must read back to within this share of
+// itself.
+constexpr double kReadBackTolerance = 1.0e-12;
+
 // Significant digits to write x with: the file's own precision when that keeps the value
 // to within floating-point noise (every typed value, and a value switched to the other
 // unit system and back), otherwise `full` (a value converted once, or typed with more
 // digits). So a unit switch and its reverse give back the numbers the engineer typed, and
 // no switch loses digits.
 int DigitsFor(double x, int digits, int full) {
-  const std::optional<double> back = ParseDecimal(FormatGeneral(x, digits));
-  return back && std::abs(*back - x) <= 1.0e-12 * std::abs(x) ? digits : full;
+  return GeneralReadsBack(x, digits, kReadBackTolerance) ? digits : full;
 }
-
-// The model's values and the table values are written as they are held (0: the shortest
-// text that reads back exactly).
-std::string Real(double x) { return FormatGeneral(x, DigitsFor(x, kModelDigits, 0)); }
-std::string TableReal(double x) { return FormatGeneral(x, DigitsFor(x, kTableDigits, 0)); }
 
 // Cone resistance is held in ksf but written in psf: 15 digits, so that the factor 1000
 // there and back cannot change the last digit written.
 std::string CptReal(double x) { return ExponentText(x, DigitsFor(x, kCptDigits, 15), 2); }
 
-/// One record: values separated by single blanks.
+// Appends CptReal(x); a value typed with seven digits or fewer is formatted on the stack.
+void AppendCptReal(std::string& text, double x) {
+  char buffer[kGeneralTextCapacity];
+  if (const char* end = WriteTypedExponent(x, kCptDigits, 2, buffer)) {
+    text.append(buffer, static_cast<std::size_t>(end - buffer));
+  } else {
+    text += CptReal(x);
+  }
+}
+
+/// One record of the file's text: values separated by single blanks, gathered on the stack
+/// and appended to the text by end(). The model's values and the table values are written
+/// with DigitsFor their precision, or else as they are held (the shortest text that reads
+/// back exactly); each is formatted once.
 class TRecord {
 public:
+  explicit TRecord(std::string& text) : mText(text) {}
   TRecord& add(std::string_view value) {
-    if (!mText.empty()) mText += ' ';
-    mText += value;
+    if (value.size() > kLongestGathered) {
+      // A long text goes to the file's text directly.
+      flush();
+      if (mHasText) mText += ' ';
+      mText += value;
+      mHasText = mHasText || !value.empty();
+      return *this;
+    }
+    char* out = next(value.size());
+    std::memcpy(out, value.data(), value.size());
+    mUsed += value.size();
+    mHasText = mHasText || !value.empty();
     return *this;
   }
-  TRecord& add(int value) { return add(std::to_string(value)); }
-  TRecord& real(double value) { return add(Real(value)); }
-  TRecord& table(double value) { return add(TableReal(value)); }
-  /// The record as written: with a blank after its last value, or ending with the value.
-  std::string text(bool trailingBlank) const { return trailingBlank ? mText + " " : mText; }
+  TRecord& add(int value) {
+    constexpr std::size_t kLongestInteger = 11;
+    char* out = next(kLongestInteger);
+    mUsed += static_cast<std::size_t>(std::to_chars(out, out + kLongestInteger, value).ptr - out);
+    mHasText = true;
+    return *this;
+  }
+  TRecord& real(double value) { return kept(value, kModelDigits); }
+  TRecord& table(double value) { return kept(value, kTableDigits); }
+  /// Appends the record to the text: with a blank after its last value, or ending with the
+  /// value, and the line end.
+  void end(bool trailingBlank) {
+    if (mUsed + 3 > sizeof mBuffer) flush();
+    if (trailingBlank) mBuffer[mUsed++] = ' ';
+    mBuffer[mUsed++] = '\r';
+    mBuffer[mUsed++] = '\n';
+    flush();
+  }
 
 private:
-  std::string mText;
+  static constexpr std::size_t kLongestGathered = 128;
+
+  // Room for the next value of up to `size` characters, after the blank that separates it
+  // from the record's text before it.
+  char* next(std::size_t size) {
+    if (mUsed + 1 + size > sizeof mBuffer) flush();
+    if (mHasText) mBuffer[mUsed++] = ' ';
+    return mBuffer + mUsed;
+  }
+  void flush() {
+    mText.append(mBuffer, mUsed);
+    mUsed = 0;
+  }
+  TRecord& kept(double value, int digits) {
+    char* out = next(kGeneralTextCapacity);
+    mUsed += static_cast<std::size_t>(WriteGeneralReadingBack(value, digits, 0, kReadBackTolerance, out) - out);
+    mHasText = true;
+    return *this;
+  }
+
+  std::string& mText;
+  char mBuffer[256];
+  std::size_t mUsed = 0;
+  bool mHasText = false;  // a value with text is in the record, so the next one needs a blank
 };
 
 constexpr bool kEndsWithBlank = true;
@@ -98,25 +157,43 @@ void NormaliseForWriting(TProgramData& project) {
 }
 
 // Records A and B of one soil point: location 0 is the layer's top, 1 its bottom.
-void WriteSoilPoint(TTextFileBuilder& file, const TProjectTables& tables, int row, int location) {
+void WriteSoilPoint(std::string& text, const TProjectTables& tables, int row, int location) {
   const int soil = tables.soilType(row);
   const TGridTable& data = tables.layerData(row);
   auto value = [&](int column) { return data.column(column).getFloat(location); };
   auto integer = [&](int column) { return data.column(column).getInteger(location); };
   auto layer = [&](int column) { return tables.soilLayers.column(column).getFloat(row); };
 
-  TRecord a;
+  TRecord a(text);
   if (location == 0) {
-    a.add(row == 0 ? std::string("0.0") : TableReal(tables.bottomDepth(row - 1)));
+    if (row == 0) {
+      a.add("0.0");
+    } else {
+      a.table(tables.bottomDepth(row - 1));
+    }
   } else {
     a.table(tables.bottomDepth(row));
   }
   a.add(soil);
-  TRecord b;
-  b.table(layer(layer_column::kMaxSideFriction)).table(layer(layer_column::kMaxEndBearing));
   switch (soil) {
     case kSoilClay:
       a.add("0.0").table(value(clay_column::kUnitWeight)).add("0.0").add("0.0");
+      break;
+    case kSoilSilt:
+      a.table(value(silt_column::kKo)).table(value(silt_column::kUnitWeight)).table(value(silt_column::kFrictionAngle));
+      a.add("0.0");
+      break;
+    default:  // sand; the reader refuses other codes, so only sand remains
+      a.table(value(sand_column::kKo)).table(value(sand_column::kUnitWeight)).table(value(sand_column::kFrictionAngle));
+      a.table(value(sand_column::kNq));
+      break;
+  }
+  a.end(kEndsWithBlank);
+
+  TRecord b(text);
+  b.table(layer(layer_column::kMaxSideFriction)).table(layer(layer_column::kMaxEndBearing));
+  switch (soil) {
+    case kSoilClay:
       b.table(value(clay_column::kUndrainedShearStrength))
           .table(value(clay_column::kRemoldedShearStrength))
           .table(value(clay_column::kYieldStressRatio))
@@ -126,79 +203,92 @@ void WriteSoilPoint(TTextFileBuilder& file, const TProjectTables& tables, int ro
           .table(value(clay_column::kUserEndBearing));
       break;
     case kSoilSilt:
-      a.table(value(silt_column::kKo)).table(value(silt_column::kUnitWeight)).table(value(silt_column::kFrictionAngle));
-      a.add("0.0");
       b.table(value(silt_column::kUndrainedShearStrength)).add(integer(silt_column::kBlowCount));
       for (int k = 0; k < 5; ++k) b.add("0.0");
       break;
-    default:  // sand; the reader refuses other codes, so only sand remains
-      a.table(value(sand_column::kKo)).table(value(sand_column::kUnitWeight)).table(value(sand_column::kFrictionAngle));
-      a.table(value(sand_column::kNq));
+    default:
       b.add("0.0").add(integer(sand_column::kBlowCount)).add("0.0").add("0.0");
       b.table(value(sand_column::kQc)).table(value(sand_column::kUserSkinFriction)).table(value(sand_column::kUserEndBearing));
       break;
   }
   b.table(layer(layer_column::kSideFrictionFactor)).table(layer(layer_column::kEndBearingFactor));
   b.add(soil == kSoilClay ? integer(clay_column::kAdhesionMethod) : 0);
-  file.line(a.text(kEndsWithBlank));
-  file.line(b.text(kEndsWithBlank));
+  b.end(kEndsWithBlank);
 }
 
-std::string InputDataFileText(const TProgramData& p) {
+// Appends one text line: Windows-1252 for a run's input, UTF-8 (encoded when saved) for
+// the project file.
+void TextLine(std::string& text, const std::string& line, bool windows1252) {
+  // ASCII is the same in both.
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  text += windows1252 && !ascii ? EncodeWindows1252(line) : line;
+  text += "\r\n";
+}
+
+// The input data file. Only the three text lines can hold other than ASCII characters, so
+// only they are encoded for a run; the records are ASCII in either encoding.
+std::string InputDataFileText(const TProgramData& p, bool windows1252 = false) {
   const TProjectTables& tables = p.Tables();
-  TTextFileBuilder file;
-  file.line(p.Title);
-  file.line(p.DesignerName);
-  file.line(p.JobNumber);
-  file.line(TRecord().add(p.UnitSystem).add(p.PrintEvery).add(2 * tables.layerCount()).add(p.IsClosedEnd ? 1 : 0)
-                .text(kEndsWithBlank));
-  TRecord pile;
-  pile.add(p.IsCircular ? std::string("0") : Real(p.NoncircularPerimeter));
+  const TGridTable& sections = tables.sectionAreas;
+  std::string text;
+  // About 100 characters per record line, so the text is allocated once.
+  text.reserve(p.Title.size() + p.DesignerName.size() + p.JobNumber.size() + 512 +
+               static_cast<std::size_t>(tables.layerCount()) * 400 +
+               static_cast<std::size_t>(tables.TblTZDepth.rowCount() + sections.rowCount()) * 40);
+  TextLine(text, p.Title, windows1252);
+  TextLine(text, p.DesignerName, windows1252);
+  TextLine(text, p.JobNumber, windows1252);
+  TRecord(text).add(p.UnitSystem).add(p.PrintEvery).add(2 * tables.layerCount()).add(p.IsClosedEnd ? 1 : 0)
+      .end(kEndsWithBlank);
+  TRecord pile(text);
+  if (p.IsCircular) {
+    pile.add("0");
+  } else {
+    pile.real(p.NoncircularPerimeter);
+  }
   pile.real(p.NoncircularTipArea).real(p.OuterDiameter).real(p.InnerDiameter).real(p.ElasticModulus);
   pile.real(p.TotalLength).real(p.StickupLength);
-  file.line(pile.text(kEndsWithValue));
-  file.line(TRecord().real(p.EndSectionLength).real(p.EndSectionInnerDiameter).text(kEndsWithValue));
-  file.line(TRecord()
-                .real(p.ZeroFrictionLength)
-                .real(p.IncrementLength)
-                .add(p.PileType)
-                .real(p.TaperAngle)
-                .add(p.LoadTransferMethod)
-                .add(p.TZFactorMode)
-                .text(kEndsWithValue));
+  pile.end(kEndsWithValue);
+  TRecord(text).real(p.EndSectionLength).real(p.EndSectionInnerDiameter).end(kEndsWithValue);
+  TRecord(text)
+      .real(p.ZeroFrictionLength)
+      .real(p.IncrementLength)
+      .add(p.PileType)
+      .real(p.TaperAngle)
+      .add(p.LoadTransferMethod)
+      .add(p.TZFactorMode)
+      .end(kEndsWithValue);
   // The first nine flags always; the flag of a method added later only when it (or one
   // after it) is set, so that a project not selecting it is the file older programs read.
   int flags = kRequiredMethodFlags;
   for (int code = kRequiredMethodFlags + 1; code <= kMethodCount; ++code) {
     if (p.CapacityMethods[static_cast<std::size_t>(code)] != 0) flags = code;
   }
-  TRecord methods;
+  TRecord methods(text);
   for (int code = 1; code <= flags; ++code) methods.add(p.CapacityMethods[static_cast<std::size_t>(code)]);
-  file.line(methods.text(kEndsWithBlank));
-  file.line(TRecord().table(p.ProfileBottomDepth).real(p.ConstantSectionArea).text(kEndsWithValue));
+  methods.end(kEndsWithBlank);
+  TRecord(text).table(p.ProfileBottomDepth).real(p.ConstantSectionArea).end(kEndsWithValue);
   for (int row = 0; row < tables.layerCount(); ++row) {
-    WriteSoilPoint(file, tables, row, 0);
-    WriteSoilPoint(file, tables, row, 1);
+    WriteSoilPoint(text, tables, row, 0);
+    WriteSoilPoint(text, tables, row, 1);
   }
-  file.line(TRecord().add(p.PrintExtraTZ).text(kEndsWithValue));
+  TRecord(text).add(p.PrintExtraTZ).end(kEndsWithValue);
   if (p.PrintsExtraTz()) {
-    file.line(TRecord().add(tables.TblTZDepth.rowCount()).text(kEndsWithValue));
+    TRecord(text).add(tables.TblTZDepth.rowCount()).end(kEndsWithValue);
     for (int row = 0; row < tables.TblTZDepth.rowCount(); ++row) {
-      file.line(TRecord().table(tables.TblTZDepth.column(0).getFloat(row)).text(kEndsWithBlank));
+      TRecord(text).table(tables.TblTZDepth.column(0).getFloat(row)).end(kEndsWithBlank);
     }
   }
-  file.line(TRecord().add(p.LoadingType).real(p.TensionReductionFactor).text(kEndsWithValue));
-  file.line(TRecord().add(p.ClayCondition).add(p.PlugCondition).text(kEndsWithValue));
-  const TGridTable& sections = tables.sectionAreas;
-  file.line(TRecord().add(sections.rowCount()).add(p.AreaMode).text(kEndsWithValue));
+  TRecord(text).add(p.LoadingType).real(p.TensionReductionFactor).end(kEndsWithValue);
+  TRecord(text).add(p.ClayCondition).add(p.PlugCondition).end(kEndsWithValue);
+  TRecord(text).add(sections.rowCount()).add(p.AreaMode).end(kEndsWithValue);
   if (sections.rowCount() >= 2) {
     for (int row = 0; row < sections.rowCount(); ++row) {
-      file.line(TRecord().table(sections.column(0).getFloat(row)).table(sections.column(1).getFloat(row))
-                    .text(kEndsWithValue));
+      TRecord(text).table(sections.column(0).getFloat(row)).table(sections.column(1).getFloat(row)).end(kEndsWithValue);
     }
   }
-  file.line(TRecord().add(p.CriticalDepthMode).real(p.CriticalDepth).text(kEndsWithValue));
-  return file.text();
+  TRecord(text).add(p.CriticalDepthMode).real(p.CriticalDepth).end(kEndsWithValue);
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -508,20 +598,33 @@ constexpr std::string_view kCptSourceTag = "source ";
 /// engine's readers of the points, stop before it.
 constexpr std::string_view kCptPiezoconeTag = "piezocone ";
 
-std::string CptValue(double value, double factor) {
-  return std::isfinite(value) ? CptReal(value * factor) : std::string("*");
+void AppendCptValue(std::string& text, double value, double factor) {
+  if (std::isfinite(value)) {
+    AppendCptReal(text, value * factor);
+  } else {
+    text += '*';
+  }
 }
+
 /// The CPT data file without its source line: the unit code and count, then the points.
 std::string CptPointsText(const TProgramData& project) {
   // The CPT window holds qc in ksf; the data file, like the input data file, in psf.
   const double qcFactor = project.IsEnglish() ? 1000.0 : 1.0;
   const std::vector<TCptPoint>& points = project.CptPoints();
-  TTextFileBuilder file;
-  file.line(std::string(project.IsEnglish() ? " 1 " : " 2 ") + std::to_string(points.size()));
+  std::string text;
+  // Two values of at most 16 characters per line.
+  text.reserve(32 + points.size() * 40);
+  text += project.IsEnglish() ? " 1 " : " 2 ";
+  text += std::to_string(points.size());
+  text += "\r\n";
   for (const TCptPoint& point : points) {
-    file.line("  " + CptReal(point.depth) + "  " + CptReal(point.qc * qcFactor));
+    text += "  ";
+    AppendCptReal(text, point.depth);
+    text += "  ";
+    AppendCptReal(text, point.qc * qcFactor);
+    text += "\r\n";
   }
-  return file.text();
+  return text;
 }
 
 }  // namespace
@@ -540,10 +643,17 @@ std::string CptDataText(const TProgramData& project) {
   const std::vector<TCptPoint>& points = project.CptPoints();
   if (HasPiezoconeValues(points)) {
     const double factor = project.IsEnglish() ? 1000.0 : 1.0;
-    TTextFileBuilder block;
-    block.line(std::string(kCptPiezoconeTag) + CptReal(project.CptNetAreaRatio));
-    for (const TCptPoint& point : points) block.line("  " + CptValue(point.fs, factor) + "  " + CptValue(point.u2, factor));
-    text += block.text();
+    text.reserve(text.size() + 32 + points.size() * 40);
+    text += kCptPiezoconeTag;
+    AppendCptReal(text, project.CptNetAreaRatio);
+    text += "\r\n";
+    for (const TCptPoint& point : points) {
+      text += "  ";
+      AppendCptValue(text, point.fs, factor);
+      text += "  ";
+      AppendCptValue(text, point.u2, factor);
+      text += "\r\n";
+    }
   }
   return text;
 }
@@ -566,7 +676,7 @@ std::string RunInputText(const TProgramData& project) { return InputDataFileText
 std::string InputDataText(TProgramData& project) {
   if (const std::string problem = TextFieldProblem(project); !problem.empty()) throw std::invalid_argument(problem);
   NormaliseForWriting(project);
-  return EncodeWindows1252(InputDataFileText(project));
+  return InputDataFileText(project, /*windows1252=*/true);
 }
 
 void WriteCptFile(const TProgramData& project, const std::filesystem::path& path) {

@@ -33,8 +33,7 @@ std::optional<SoilType> SoilTypeOfCode(double code) {
 
 // Reads soil point `index` (from 1); `previous` is the point above it, if any.
 void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, SoilPoint& p) {
-  const std::string point = "SOIL POINT " + std::to_string(index);
-  reader.BeginRecord("RECORD 10 (" + point + ", FIRST LINE)");
+  reader.BeginRecord("RECORD 10 (SOIL POINT ", index, ", FIRST LINE)");
   p.topDepth = reader.ReadReal("DEPTH");
   const double soilTypeCode = reader.ReadReal("SOIL TYPE");
   p.ko = reader.ReadReal("COEFFICIENT OF LATERAL EARTH PRESSURE", 0.0, kMaxFactor);
@@ -57,7 +56,7 @@ void ReadSoilPoint(RecordReader& reader, int index, const SoilPoint* previous, S
                 MessageNumber(previous->topDepth) + "); SOIL POINTS MUST BE IN ORDER OF DEPTH.");
   }
 
-  reader.BeginRecord("RECORD 10 (" + point + ", SECOND LINE)");
+  reader.BeginRecord("RECORD 10 (SOIL POINT ", index, ", SECOND LINE)");
   p.maxUnitFriction = reader.ReadReal("MAXIMUM UNIT FRICTION", 0.0, kMaxStress);
   p.maxUnitBearing = reader.ReadReal("MAXIMUM UNIT BEARING", 0.0, kMaxStress);
   p.undrainedShearStrength = reader.ReadReal("UNDRAINED SHEAR STRENGTH", 0.0, kMaxStress);
@@ -199,7 +198,7 @@ void ReadExtraTzDepths(RecordReader& reader, AnalysisInput& input) {
     reader.Fail("THE NUMBER OF EXTRA T-Z DEPTHS " + std::to_string(count) + " IS NOT BETWEEN 0 AND 100.");
   }
   for (int i = 1; i <= count; ++i) {
-    reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH " + std::to_string(i) + ")");
+    reader.BeginRecord("RECORD 13 (EXTRA T-Z DEPTH ", i, ")");
     const double depth = reader.ReadReal("EXTRA T-Z DEPTH", -kMaxLength, kMaxLength);
     reader.CheckRecord();
     input.extraTzDepths.push(depth);
@@ -238,7 +237,7 @@ void ReadSectionTable(RecordReader& reader, AnalysisInput& input) {
   input.sectionAreaRows.clear();
   if (input.sectionRowCount < 2) return;
   for (int i = 1; i <= input.sectionRowCount; ++i) {
-    reader.BeginRecord("RECORD 17 (SECTION ROW " + std::to_string(i) + ")");
+    reader.BeginRecord("RECORD 17 (SECTION ROW ", i, ")");
     SectionAreaRow row;
     row.distance = reader.ReadReal("DISTANCE FROM THE PILE HEAD", -kMaxLength, kMaxLength);
     // An area varying with depth is refused below 0 by the range and at 0 afterwards.
@@ -287,7 +286,7 @@ int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& 
   }
   int firstOutOfOrder = 0;
   for (int i = 1; i <= count; ++i) {
-    reader.BeginRecord("CPT POINT " + std::to_string(i));
+    reader.BeginRecord("CPT POINT ", i, "");
     CptPoint p;
     p.depth = reader.ReadReal("DEPTH", -kMaxLength, kMaxLength);
     p.coneResistance = reader.ReadReal("CONE RESISTANCE", 0.0, kMaxStress);
@@ -300,7 +299,7 @@ int ReadCptDataFile(std::istream& in, const std::string& fileLabel, CptProfile& 
   reader.CheckRecord();
   if (netAreaRatio != nullptr) *netAreaRatio = ratio;
   for (int i = 1; i <= count; ++i) {
-    reader.BeginRecord("PIEZOCONE POINT " + std::to_string(i));
+    reader.BeginRecord("PIEZOCONE POINT ", i, "");
     CptPoint& p = cpt[static_cast<std::size_t>(i - 1)];
     p.sleeveFriction = reader.ReadRealOrMissing("SLEEVE FRICTION", 0.0, kMaxStress);
     p.porePressure = reader.ReadRealOrMissing("PORE PRESSURE", -kMaxStress, kMaxStress);

@@ -3,12 +3,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace korva::io {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Upper(std::string text) {
   for (char& c : text) {
@@ -37,12 +42,73 @@ std::string Quoted(std::string_view token) {
   return text + "\"";
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads a decimal of at most 15 significant digits whose power of ten, after the decimals
+// and the exponent, lies in -22 .. 22 ("-12", "0.8", "115.", ".5", "3.410000E+03", "2.9D7"),
+// as nearly every value of a data file is: the digits form an integer m below 2^53, the
+// value is m * 10^p or m / 10^-p, one operation on two exact doubles and so the double
+// nearest the decimal, as from_chars gives. False for any other text, which the general
+// path then reads.
+bool ParseShortDecimal(std::string_view text, double& value) {
+  constexpr int kMostDigits = 15;
+  constexpr int kMostPower = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const whole = p;
+  while (p != end && *p == '0') ++p;  // leading zeros are not significant
+  std::uint64_t mantissa = 0;
+  const char* const significantStart = p;
+  for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  bool digits = p != whole;
+  std::ptrdiff_t decimals = 0;
+  std::ptrdiff_t significant = p - significantStart;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    if (mantissa == 0) {
+      while (p != end && *p == '0') ++p;
+    }
+    const char* const fractionDigits = p;
+    for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    significant += p - fractionDigits;
+    decimals = p - fraction;
+    digits = digits || decimals > 0;
+  }
+  // The mantissa may have wrapped past 15 digits; it is not used then.
+  if (!digits || significant > kMostDigits) return false;
+  std::ptrdiff_t power = -decimals;
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    ++p;
+    const bool negativeExponent = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const exponentStart = p;
+    std::ptrdiff_t exponent = 0;
+    for (; p != end && IsDigit(*p) && exponent <= 1000; ++p) exponent = exponent * 10 + (*p - '0');
+    if (p == exponentStart || exponent > 1000) return false;
+    power += negativeExponent ? -exponent : exponent;
+  }
+  if (p != end || power < -kMostPower || power > kMostPower) return false;
+  const double magnitude = power >= 0 ? static_cast<double>(mantissa) * kExactPowersOfTen[power]
+                                      : static_cast<double>(mantissa) / kExactPowersOfTen[-power];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ParseReal(std::string_view text, double& value) {
-  if (text.empty() || text.size() > 64) return false;
-  std::string normal;
-  normal.reserve(text.size());
+  constexpr std::size_t kLongest = 64;
+  if (text.empty() || text.size() > kLongest) return false;
+  // from_chars takes no "+"; a sign after it is left to from_chars.
+  const std::string_view number = text[0] == '+' ? text.substr(1) : text;
+  if (ParseShortDecimal(number, value)) return true;
+  // The text with D exponents written E, for from_chars; never longer than the text.
+  char normal[kLongest];
+  std::size_t length = 0;
   std::size_t i = 0;
   if (text[0] == '+') i = 1;
   bool digits = false;
@@ -53,12 +119,12 @@ bool ParseReal(std::string_view text, double& value) {
                          ((c == '-' || c == '+'));
     if (!allowed) return false;
     digits = digits || (c >= '0' && c <= '9');
-    normal.push_back(c);
+    normal[length++] = c;
   }
   if (!digits) return false;
   double parsed = 0.0;
-  const char* first = normal.data();
-  const char* last = normal.data() + normal.size();
+  const char* first = normal;
+  const char* last = normal + length;
   auto [end, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
   if (ec != std::errc() || end != last || !std::isfinite(parsed)) return false;
   value = parsed;
@@ -77,9 +143,11 @@ bool RecordReader::NextLine() {
   return true;
 }
 
-void RecordReader::BeginRecord(std::string name) {
+void RecordReader::BeginRecord(const char* prefix, int number, const char* suffix) {
   CheckRecord();
-  recordName_ = std::move(name);
+  recordPrefix_ = prefix;
+  recordNumber_ = number;
+  recordSuffix_ = suffix;
   if (!NextLine()) Fail("THE FILE ENDS BEFORE THIS RECORD.");
   recordLine_ = lineNumber_;
 }
@@ -90,8 +158,14 @@ std::string RecordReader::ReadText(std::size_t width) {
   return text;
 }
 
+std::string RecordReader::RecordName() const {
+  std::string name = recordPrefix_;
+  if (recordNumber_ != kNoNumber) name += std::to_string(recordNumber_);
+  return name + recordSuffix_;
+}
+
 void RecordReader::Fail(const std::string& problem) const {
-  std::string where = recordName_;
+  std::string where = RecordName();
   if (lineNumber_ > 0) {
     where += recordLine_ == lineNumber_ || recordLine_ == 0
                  ? " (LINE " + std::to_string(lineNumber_) + ")"
@@ -100,31 +174,41 @@ void RecordReader::Fail(const std::string& problem) const {
   throw InputError("ERROR IN " + fileLabel_ + ", " + where + ": " + problem);
 }
 
-std::string RecordReader::NextToken(const char* item) {
+std::string_view RecordReader::NextToken(const char* item) {
+  // The scans run on a local view and position, which the compiler keeps in registers.
+  std::string_view line = line_;
+  std::size_t pos = pos_;
   for (;;) {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-    if (pos_ < line_.size() && line_[pos_] == ',' && afterValue_) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    if (pos < line.size() && line[pos] == ',' && afterValue_) {
       // The comma that closes the previous value.
-      ++pos_;
+      ++pos;
       afterValue_ = false;
       continue;
     }
-    if (pos_ < line_.size()) break;
+    if (pos < line.size()) break;
     // The record continues on the next line.
+    pos_ = pos;
     if (!NextLine()) Fail(Upper(std::string("THE FILE ENDS BEFORE THE VALUE OF ") + item + "."));
+    line = line_;
+    pos = pos_;
   }
-  if (line_[pos_] == ',') Fail(Upper(std::string("NO VALUE GIVEN FOR ") + item + " (EMPTY FIELD BETWEEN COMMAS)."));
-  const std::size_t start = pos_;
-  while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+  pos_ = pos;
+  if (line[pos] == ',') Fail(Upper(std::string("NO VALUE GIVEN FOR ") + item + " (EMPTY FIELD BETWEEN COMMAS)."));
+  const std::size_t start = pos;
+  while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ',') ++pos;
+  pos_ = pos;
   afterValue_ = true;
-  return line_.substr(start, pos_ - start);
+  return line.substr(start, pos - start);
 }
 
 bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
   CheckRecord();
   while (NextLine()) {
     if (line_.compare(0, tag.size(), tag) == 0) {
-      recordName_ = "LINE " + std::to_string(lineNumber_);
+      recordPrefix_ = "LINE ";
+      recordNumber_ = lineNumber_;
+      recordSuffix_ = "";
       recordLine_ = lineNumber_;
       pos_ = tag.size();
       return true;
@@ -134,7 +218,7 @@ bool RecordReader::SkipToLineStartingWith(std::string_view tag) {
 }
 
 double RecordReader::ReadRealOrMissing(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   if (token == "*") return std::numeric_limits<double>::quiet_NaN();
   double value = 0.0;
   if (!ParseReal(token, value)) {
@@ -186,7 +270,7 @@ std::string MessageNumber(double value) {
 }
 
 double RecordReader::ReadReal(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   double value = 0.0;
   if (!ParseReal(token, value)) {
     Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A NUMBER."));
@@ -195,7 +279,7 @@ double RecordReader::ReadReal(const char* item) {
 }
 
 int RecordReader::ReadInteger(const char* item) {
-  const std::string token = NextToken(item);
+  const std::string_view token = NextToken(item);
   double value = 0.0;
   if (!ParseReal(token, value)) {
     Fail("THE VALUE " + Quoted(token) + Upper(std::string(" GIVEN FOR ") + item + " IS NOT A NUMBER."));

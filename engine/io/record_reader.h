@@ -29,8 +29,14 @@ class RecordReader {
   RecordReader(std::istream& in, std::string fileLabel);
 
   /// Starts the record called `name` (e.g. "RECORD 4") on the next line, after the checks
-  /// still pending from the record before it (CheckRecord).
-  void BeginRecord(std::string name);
+  /// still pending from the record before it (CheckRecord). `name` is a string literal:
+  /// it is kept, not copied.
+  void BeginRecord(const char* name) { BeginRecord(name, kNoNumber, ""); }
+
+  /// Starts the record called prefix + number + suffix, e.g. "RECORD 13 (EXTRA T-Z DEPTH "
+  /// 3 ")"; `prefix` and `suffix` are string literals. The name is written out only when a
+  /// message needs it.
+  void BeginRecord(const char* prefix, int number, const char* suffix);
 
   /// Returns the next line cut or padded to `width` characters; throws InputError at
   /// the end of the file.
@@ -115,12 +121,21 @@ class RecordReader {
     bool codeSuffix = false;  // the message names the item "<item> CODE"
   };
 
+  // The number of a record name that has none.
+  static constexpr int kNoNumber = -1;
+
   bool NextLine();
-  std::string NextToken(const char* item);
+  // The next value as written; valid up to the next read of a line.
+  std::string_view NextToken(const char* item);
+  // The current record's name, e.g. "RECORD 10 (SOIL POINT 3, FIRST LINE)".
+  std::string RecordName() const;
 
   std::istream& in_;
   std::string fileLabel_;
-  std::string recordName_;
+  // The current record's name as its parts: prefix, number (kNoNumber: none) and suffix.
+  const char* recordPrefix_ = "";
+  int recordNumber_ = kNoNumber;
+  const char* recordSuffix_ = "";
   std::string line_;
   std::size_t pos_ = 0;
   int lineNumber_ = 0;

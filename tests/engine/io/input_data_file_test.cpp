@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/io/record_reader.h"
 #include "tests/engine/project_text.h"
@@ -368,6 +372,86 @@ TEST(ParseReal, AcceptsFortranFormsOnly) {
   for (const char* bad : {"", "inf", "nan", "0x1p3", "1,5", "--1", "1e999", "abc", "1.5.2"}) {
     EXPECT_FALSE(ParseReal(bad, v)) << bad;
   }
+}
+
+// Short decimals are read without from_chars; every text must still give from_chars' double
+// (with a D exponent written E), to the last bit and with the sign of a zero.
+TEST(ParseReal, ShortDecimalsReadAsFromCharsReadsThem) {
+  std::mt19937_64 random(20261213);
+  const auto digitsText = [&](int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  std::vector<std::string> texts = {"0", "-0", "-0.0", "+0.", ".0", "5.", "+-5", "0.000000000000000000001",
+                                    "999999999999999", "9999999999999999", "0.1", "0.30000000000000004",
+                                    "123456789012345.6", "4503599627370497", "9007199254740993", "1e", "1E+",
+                                    "1d5", "1D-5", "e5", "1e5e5", "1e+-5", "0e400", "-0E-400", "1e-400", "1e400",
+                                    "123456789012345e22", "123456789012345e23", "1e-22", "1e-23", "3.410000E+03"};
+  for (int k = 0; k < 20000; ++k) {
+    std::string text = random() % 4 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
+    const int whole = static_cast<int>(random() % 18);
+    const int decimals = static_cast<int>(random() % 26);
+    text += digitsText(whole);
+    if (decimals > 0 || random() % 2 == 0) text += "." + digitsText(decimals);
+    if (random() % 2 == 0) {
+      text += "eEdD"[random() % 4];
+      text += "+-"[random() % 2];
+      text += digitsText(static_cast<int>(random() % 4));
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string normal = text.substr(text[0] == '+' ? 1 : 0);
+    for (char& c : normal) {
+      if (c == 'd' || c == 'D') c = 'E';
+    }
+    double expected = 0.0;
+    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), expected);
+    double value = 0.0;
+    const bool read = ParseReal(text, value);
+    ASSERT_EQ(read, ec == std::errc() && end == normal.data() + normal.size()) << text;
+    if (!read) continue;
+    ASSERT_EQ(value, expected) << text;
+    ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+  }
+}
+
+// A record with a number in its name is named in full by its messages.
+TEST(InputDataFile, NumberedRecordsAreNamedInMessages) {
+  ProjectText soil;
+  soil.Set(11, "0 0 -1 20 0.0 0.0 0 0 0 1 1 0");
+  EXPECT_NE(ReadError(soil.Text())
+                .find("RECORD 10 (SOIL POINT 1, SECOND LINE) (LINE 11): THE UNDRAINED SHEAR STRENGTH (-1) IS OUTSIDE"),
+            std::string::npos);
+  ProjectText depth;
+  depth.Set(14, "1").lines().insert(depth.lines().begin() + 14, {"2", "10", "2O"});
+  EXPECT_NE(ReadError(depth.Text())
+                .find("RECORD 13 (EXTRA T-Z DEPTH 2) (LINE 17): THE VALUE \"2O\" GIVEN FOR EXTRA T-Z DEPTH IS NOT A NUMBER."),
+            std::string::npos)
+      << ReadError(depth.Text());
+  ProjectText rows;
+  rows.Set(19, "50").lines().resize(19);
+  EXPECT_NE(ReadError(rows.Text()).find("RECORD 17 (SECTION ROW 2) (LINE 19): THE FILE ENDS BEFORE THE VALUE OF "
+                                        "CROSS-SECTION AREA."),
+            std::string::npos)
+      << ReadError(rows.Text());
+
+  const auto cptError = [](const std::string& text) {
+    std::istringstream in(text);
+    CptProfile cpt;
+    try {
+      ReadCptDataFile(in, "CPT DATA FILE t.cpt", cpt);
+    } catch (const InputError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(cptError(" 2 2\r\n 0 10\r\n 1\r\n 1O\r\n"),
+            "ERROR IN CPT DATA FILE t.cpt, CPT POINT 2 (LINES 3 TO 4): THE VALUE \"1O\" GIVEN FOR CONE RESISTANCE IS NOT A "
+            "NUMBER.");
+  EXPECT_EQ(cptError(" 2 1\r\n 0 10\r\nsource\r\npiezocone 2\r\n"),
+            "ERROR IN CPT DATA FILE t.cpt, LINE 4 (LINE 4): THE NET AREA RATIO (2) IS OUTSIDE THE RANGE 0 TO 1.");
 }
 
 }  // namespace
