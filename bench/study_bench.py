@@ -94,18 +94,21 @@ def dask_study(project, args, pool_time: float, reference) -> None:
 
 def instructions() -> None:
     """Instructions of one in-process run and of one study sample: callgrind counts of the
-    driver with 1 and with 11 (101) repetitions, differenced, so that start-up drops out."""
+    driver with 1 and with 61 (201) repetitions, differenced, so that start-up drops out.
+    The string hashing seed is fixed: dictionary probing, and with it the count, otherwise
+    varies by a few per cent from process to process."""
     driver = HERE / "inprocess_instructions.py"
+    env = dict(os.environ, PYTHONHASHSEED="0")
 
     def count(what: str, n: int) -> int:
         with tempfile.TemporaryDirectory() as work:
             done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={work}/out",
                                    sys.executable, str(driver), what, str(n)],
-                                  capture_output=True, text=True, check=True)
+                                  capture_output=True, text=True, check=True, env=env)
         return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
 
-    run = (count("run", 11) - count("run", 1)) / 10
-    sample = (count("samples", 101) - count("samples", 1)) / 100
+    run = (count("run", 61) - count("run", 1)) / 60
+    sample = (count("samples", 201) - count("samples", 1)) / 200
     print(f"instructions (callgrind): korva.run(project, report=False) {run / 1e6:.2f} M; "
           f"one study sample {sample / 1e6:.2f} M")
 

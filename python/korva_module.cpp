@@ -278,19 +278,21 @@ struct RunOutcome {
   std::vector<std::string> console;
 };
 
-/// The run's status, messages, summaries and capacity tables.
-py::dict OutcomeHead(const RunOutcome& outcome) {
+/// What every caller reads of a run: (status, message, unit system, tension, report,
+/// console lines, warnings, load-transfer method, methods as (code, name)). The rest is
+/// converted when read.
+py::tuple OutcomeHead(const RunOutcome& outcome) {
   const RunResult& r = outcome.result;
-  py::dict d;
-  d["status"] = r.status;
-  d["message"] = r.message;
-  d["unit_system"] = r.unitSystem;
-  d["tension"] = r.tension;
-  d["report"] = r.reportText;
-  d["console"] = outcome.console;
-  d["warnings"] = r.warnings;
+  py::list methods;
+  for (const RunDetails::Method& m : r.details.methods) methods.append(py::make_tuple(m.methodCode, m.methodName));
+  return py::make_tuple(r.status, r.message, r.unitSystem, r.tension, r.reportText, outcome.console, r.warnings,
+                        r.details.loadTransferMethod, methods);
+}
+
+/// The summary of each method at the full embedded length.
+py::list OutcomeSummaries(const RunOutcome& outcome) {
   py::list summaries;
-  for (const MethodSummary& m : r.methods) {
+  for (const MethodSummary& m : outcome.result.methods) {
     py::dict s;
     s["code"] = m.methodCode;
     s["name"] = m.methodName;
@@ -300,13 +302,7 @@ py::dict OutcomeHead(const RunOutcome& outcome) {
     s["ultimate_capacity"] = m.ultimateCapacity;
     summaries.append(s);
   }
-  d["summaries"] = summaries;
-  // The methods by code and name; their columns are converted when read (OutcomeColumn).
-  py::list methods;
-  for (const RunDetails::Method& m : r.details.methods) methods.append(py::make_tuple(m.methodCode, m.methodName));
-  d["methods"] = methods;
-  d["load_transfer_method"] = r.details.loadTransferMethod;
-  return d;
+  return summaries;
 }
 
 /// Column `column` of method `method`'s capacity table (0 penetration, 1 skin friction,
@@ -736,7 +732,8 @@ PYBIND11_MODULE(_korva, m) {
   KORVA_SCALAR(project, "critical_depth", CriticalDepth, "");
 
   py::class_<RunOutcome>(m, "RunOutcome", "A run's results, converted part by part when first read.")
-      .def("head", &OutcomeHead, "Status, messages, summaries and the methods (code, name).")
+      .def("head", &OutcomeHead, "Status, messages and the methods (code, name).")
+      .def("summaries", &OutcomeSummaries)
       .def("column", &OutcomeColumn, py::arg("method"), py::arg("column"))
       .def("tz_curves", [](const RunOutcome& o) { return CurveList(o.result.details.tzCurves); })
       .def("tip_curve", [](const RunOutcome& o) { return CurveDict(o.result.details.tipCurve); })
@@ -750,6 +747,10 @@ PYBIND11_MODULE(_korva, m) {
   m.def("method_name", &app::MethodShortName);
   m.def("write_file", &WriteFileForPython, py::arg("path"), py::arg("data"),
         py::arg("inputs") = std::vector<std::pair<std::filesystem::path, std::string>>{});
+  m.def("is_regular_file", [](const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+  }, py::arg("path"), "Whether `path` names a regular file (links followed); false on any error.");
   m.def("read_file", &ReadFileForPython, py::arg("path"), py::arg("max_bytes"));
   m.def("output_check", &OutputCheckForPython, py::arg("output"), py::arg("inputs"));
   m.def("project_files", &ProjectFilesForPython, py::arg("project"));

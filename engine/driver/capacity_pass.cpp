@@ -214,21 +214,25 @@ void KeepLoadTransferDetails(RunContext& ctx, int extraCount) {
   details.loadTransferMethod = ctx.input.loadTransferMethod;
   const auto curveOf = [](int number, double depth, const TzCurve& curve) {
     CurveDetail detail{number, depth, {}};
+    detail.points.reserve(kCurvePoints);
     for (int i = 0; i < kCurvePoints; ++i) detail.points.emplace_back(curve.t[i], curve.z[i]);
     return detail;
   };
   int number = 0;
+  details.tzCurves.reserve(ctx.curves().locations.size());
   for (const TzCurve& curve : ctx.curves().locations) {
     const double belowGround = curve.depth / length - ctx.input.stickupLength;
     if (curve.depth - ctx.input.stickupLength * length < 0.0) continue;
     details.tzCurves.push_back(curveOf(++number, belowGround, curve));
   }
   details.tipCurve = {0, ctx.input.embeddedLength(), {}};
+  details.tipCurve.points.reserve(kCurvePoints);
   for (int i = 0; i < kCurvePoints; ++i) {
     details.tipCurve.points.emplace_back(ctx.curves().tip.q[i] / force, ctx.curves().tip.w[i]);
   }
   const LoadSettlementResult& s = ctx.settlement();
   details.distributions.reserve(kTipMovements);
+  details.settlement.reserve(kTipMovements);
   for (int n = 0; n < kTipMovements; ++n) {
     auto& rows = details.distributions.emplace_back();
     rows.reserve(static_cast<std::size_t>(std::max(s.segmentCount, 0)));
@@ -312,7 +316,7 @@ void ClearFirst(std::array<T, N>& values, std::size_t n) {
 
 }  // namespace
 
-void ClearUsedResults(ResultStores& stores, int entries, int rows) {
+void ClearUsedResults(ResultStores& stores, int entries, int rows, const std::array<bool, kMethodCount>& methodsRun) {
   const std::size_t n = entries > 0 ? static_cast<std::size_t>(entries) : 0;
   // Every member is listed: a member added to these results must be cleared here too.
   static_assert(sizeof(UnitTransferResult) == 3 * sizeof(UnitTransferResult::outer) +
@@ -324,8 +328,11 @@ void ClearUsedResults(ResultStores& stores, int entries, int rows) {
   static_assert(sizeof(MethodRun) == alignof(MethodRun) + sizeof(UnitTransferResult) + sizeof(TipResistance) +
                                          3 * sizeof(MethodRun::tip),
                 "MethodRun has members that ClearUsedResults does not clear");
-  for (MethodRun& run : stores.methods) {
+  for (std::size_t m = 0; m < stores.methods.size(); ++m) {
+    MethodRun& run = stores.methods[m];
     run.computed = false;
+    // A method that does not run is never read.
+    if (!methodsRun[m]) continue;
     UnitTransferResult& transfer = run.transfer;
     ClearFirst(transfer.outer, n);
     ClearFirst(transfer.inner, n);
@@ -381,8 +388,13 @@ void RunCapacityPass(RunContext& ctx, int pass) {
   ctx.printedRowCount = PrintedRowCount(nodeCount, input.printEvery);
   // Both passes use the same increments and nodes; the methods of both start from zero.
   if (pass == 1) {
+    // The methods either pass runs, and the one the load-transfer stage reads.
+    std::array<bool, kMethodCount> methodsRun{};
+    for (const MethodInfo& info : kMethodTable) {
+      methodsRun[static_cast<std::size_t>(MethodIndex(info.method))] = MethodShown(input, info.method);
+    }
     ClearUsedResults(*ctx.stores, std::max(static_cast<int>(ctx.profile.increments.size()), nodeCount) + 1,
-                     ctx.printedRowCount);
+                     ctx.printedRowCount, methodsRun);
   }
   const bool userValues = HasUserSpecifiedValues(ctx.profile);
 

@@ -59,9 +59,11 @@ struct ResultStoresDelete {
 /// the large block on every run of a study.
 std::unique_ptr<ResultStores, ResultStoresDelete> NewResultStores();
 
-/// Clears what a run reads of the stores: every method's values at the first `entries`
-/// increments and nodes, and the load-settlement result with `rows` rows per tip movement.
-void ClearUsedResults(ResultStores& stores, int entries, int rows);
+/// Clears what a run reads of the stores: the values of each method that runs
+/// (`methodsRun`, by method index) at the first `entries` increments and nodes, and the
+/// load-settlement result with `rows` rows per tip movement. Every method is marked as not
+/// computed.
+void ClearUsedResults(ResultStores& stores, int entries, int rows, const std::array<bool, kMethodCount>& methodsRun);
 
 struct RunContext {
   io::RunNamesFile names;

@@ -96,9 +96,11 @@ class MethodResult:
         return _native.method_repr(self)
 
 
-# The load-transfer parts of a run's results: converted from the engine's arrays when
-# first read, since most callers (tables of capacity, studies) never read them.
-_LOAD_TRANSFER_PARTS = ("tz_curves", "tip_curve", "extra_tz_curves", "load_distributions", "load_settlement")
+# The load-transfer parts of a run's results and the summaries: converted from the
+# engine's arrays when first read, since most callers (tables of capacity, studies) never
+# read them.
+_LAZY_PARTS = ("tz_curves", "tip_curve", "extra_tz_curves", "load_distributions", "load_settlement",
+                        "summaries")
 
 
 def _lazy_part(name: str):
@@ -131,6 +133,8 @@ def _convert_part(outcome, name: str):
         return _curve(outcome.tip_curve())
     if name == "load_distributions":
         return outcome.load_distributions()
+    if name == "summaries":
+        return outcome.summaries()
     return outcome.load_settlement()
 
 
@@ -149,6 +153,7 @@ class Results:
     extra_tz_curves = _lazy_part("extra_tz_curves")
     load_distributions = _lazy_part("load_distributions")
     load_settlement = _lazy_part("load_settlement")
+    summaries = _lazy_part("summaries")
 
     def __init__(self, status: int, message: str, unit_system: str, tension: bool, units: dict,
                  methods: dict | None = None, summaries: list | None = None, load_transfer_method: int = 0,
@@ -162,7 +167,6 @@ class Results:
         self.tension = tension
         self.units = units
         self.methods = {} if methods is None else methods
-        self.summaries = [] if summaries is None else summaries
         self.load_transfer_method = load_transfer_method
         self.report = report
         self.console = [] if console is None else console
@@ -171,7 +175,8 @@ class Results:
         self._outcome = _outcome
         self._parts = {}
         given = {"tz_curves": tz_curves, "tip_curve": tip_curve, "extra_tz_curves": extra_tz_curves,
-                 "load_distributions": load_distributions, "load_settlement": load_settlement}
+                 "load_distributions": load_distributions, "load_settlement": load_settlement,
+                 "summaries": summaries}
         for name, value in given.items():
             if value is not None:
                 self._parts[name] = value
@@ -180,12 +185,12 @@ class Results:
         # Pickled (e.g. sent between processes) with every part converted: the engine's
         # arrays stay in this process.
         state = {k: v for k, v in self.__dict__.items() if k not in ("_outcome", "_parts")}
-        for name in _LOAD_TRANSFER_PARTS:
+        for name in _LAZY_PARTS:
             state[name] = getattr(self, name)
         return state
 
     def __setstate__(self, state):
-        parts = {name: state.pop(name) for name in _LOAD_TRANSFER_PARTS}
+        parts = {name: state.pop(name) for name in _LAZY_PARTS}
         self.__dict__.update(state)
         self._outcome = None
         self._parts = parts
@@ -220,18 +225,22 @@ def _curve(d) -> Curve:
 
 
 def _results(outcome) -> Results:
-    d = outcome.head()
+    status, message, unit_system, tension, report, console, warnings, load_transfer_method, listed = outcome.head()
+    units = _units(unit_system)
+    tension = bool(tension)
     methods = {}
-    units = _units(d["unit_system"])
-    tension = bool(d["tension"])
-    for index, (code, name) in enumerate(d["methods"]):
-        methods[name] = MethodResult(code, name, units=units, tension=tension, _outcome=outcome, _index=index)
-    return Results(
-        status=d["status"], message=d["message"],
-        unit_system="english" if d["unit_system"] == 1 else "si", tension=d["tension"],
-        units=_units(d["unit_system"]), methods=methods, summaries=d["summaries"],
-        load_transfer_method=d["load_transfer_method"],
-        report=d["report"], console=d["console"], messages=list(d["warnings"]), _outcome=outcome)
+    for index, (code, name) in enumerate(listed):
+        # Made without __init__: one table per method of every run, nothing to check.
+        m = object.__new__(MethodResult)
+        m.__dict__.update(code=code, name=name, units=units, tension=tension, _outcome=outcome, _index=index,
+                          _columns={})
+        methods[name] = m
+    r = object.__new__(Results)
+    r.__dict__.update(status=status, message=message, unit_system="english" if unit_system == 1 else "si",
+                      tension=tension, units=_units(unit_system), methods=methods,
+                      load_transfer_method=load_transfer_method, report=report, console=console, load_test=None,
+                      messages=warnings, _outcome=outcome, _parts={})
+    return r
 
 
 def load_test_path(project_file: str) -> str:
@@ -277,9 +286,11 @@ def run(project: Project, out_dir: str | os.PathLike | None = None, report: bool
     results = _results(_korva.run_project(project._core, out, report))
     if results.status != 0:
         raise AnalysisError(results.message, results)
-    if load_test is None and project.file_name:
-        beside = load_test_path(project.file_name)
-        load_test = beside if os.path.isfile(beside) else None
+    file_name = project.file_name
+    if load_test is None and file_name:
+        beside = load_test_path(file_name)
+        # Asked without raising: a missing file is the usual case.
+        load_test = beside if _korva.is_regular_file(beside) else None
     if load_test is not None:
         results.load_test = compare(project, results, load_test)
     return results

@@ -687,8 +687,17 @@ def _check_memory(s: "Study", plan, project) -> None:
                          f"more than half of the {free / 2**30:.1f} GiB free; use at most {most} samples")
 
 
-def _chunks(n: int, workers: int) -> list[tuple[int, int]]:
-    size = max(25, min(500, -(-n // (workers * 4))))
+def _chunks(n: int, workers: int, cluster: bool = False) -> list[tuple[int, int]]:
+    """The samples' ranges, one task each. A thread pool takes small chunks (four per
+    worker, at most 500 samples): a task costs it next to nothing, and the progress moves
+    often. A Dask cluster takes two per worker thread, of at most 5000 samples: each task
+    there waits for the scheduler and sends its results between processes, which for
+    chunks of 500 cost as much again as the runs themselves; 5000 samples keep a chunk's
+    arrays on a worker to tens of megabytes."""
+    if cluster:
+        size = max(25, min(5000, -(-n // (workers * 2))))
+    else:
+        size = max(25, min(500, -(-n // (workers * 4))))
     return [(a, min(n, a + size)) for a in range(0, n, size)]
 
 
@@ -773,10 +782,10 @@ def study(base, uncertain=None, *, samples: int | None = None, seed: int | None 
     keep_values = s.samples <= EXACT_PERCENTILE_SAMPLES
     options = {"design_penetration": s.design_penetration, "required_load": s.required_load,
                "keep_values": keep_values, "per_sample": bool((s.output or {}).get("samples"))}
-    chunks = _chunks(s.samples, _worker_count(executor))
     total = _Totals(s, plan, project, factors, redrawn, keep_values)
     with _Executor(executor) as pool, _SampleWriter((s.output or {}).get("samples"), plan) as writer, \
             _progress(s.samples, progress) as bar:
+        chunks = _chunks(s.samples, pool.worker_count(), pool.dask)
         futures = [pool.submit(_run_chunk, input_text, cpt_text, file_name, plan.targets, factors[a:b],
                                {code: z[a:b] for code, z in model.items()}, options)
                    for a, b in chunks]
@@ -834,10 +843,6 @@ def _chunk_result(future):
     return future.result()
 
 
-def _worker_count(executor) -> int:
-    return os.cpu_count() or 1
-
-
 def _model_multipliers(s: Study, project) -> dict:
     """Per method code, every sample's model factor: one lognormal factor of the method's
     mean and COV, drawn from the seed and the method code as
@@ -880,6 +885,16 @@ class _Executor:
                              "a distributed.Client or a Dask cluster)")
         self.dask = hasattr(executor, "gather") and hasattr(executor, "scheduler")
         return self
+
+    def worker_count(self) -> int:
+        """The tasks that run at once: a Dask cluster's worker threads, else every core."""
+        if self.dask:
+            client = self.own if self.own is not None else self.given
+            try:
+                return max(1, sum(client.nthreads().values()))
+            except Exception:  # a client that cannot say: chunk as for the cores here
+                pass
+        return os.cpu_count() or 1
 
     def submit(self, fn, *args):
         pool = self.own if self.own is not None else self.given
