@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "common/exact_decimal.h"
+
 namespace korva::app {
 
 namespace {
@@ -125,10 +127,6 @@ bool ShortestIsRounded(double x, int digits) {
   constexpr int kMostDigits = 15;
   return digits > 0 && digits <= kMostDigits && std::fabs(x) >= std::numeric_limits<double>::min();
 }
-
-// The powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Finds the decimal m * 10^-k (m below 1E15) that reads back to exactly x, a normal double
 // other than 0, with at most `digits` (up to 15) significant digits: the value as it was

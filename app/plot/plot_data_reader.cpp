@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/exact_decimal.h"
 #include "app/controls/number_text.h"
 #include "app/controls/unit_templates.h"
 #include "app/controls/word_reader.h"
@@ -56,9 +57,6 @@ bool HasNonAscii(std::string_view text) {
   for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
   return (bits & 0x8080808080808080ULL) != 0;
 }
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Reads a word as ParseDecimal does. Words of the engine's own fields, an optional sign,
 // at most 19 digits with a point and an optional exponent, whose digits make a whole number

@@ -24,16 +24,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/exact_decimal.h"
+
 namespace korva::io {
 namespace {
 
 // Returns `magnitude` (not negative), moved up by one unit in the last place when it lies
 // exactly halfway between two values of `precision` digits in format `format`, so that
 // std::to_chars (which breaks exact ties to even) rounds it away from zero.
-// Powers of ten that doubles hold exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // False when `magnitude` certainly does not lie halfway between two values of the
 // requested digits: the fraction left after scaling is far from one half. Cheap, so the
 // exact check runs only for the few values near a tie.
